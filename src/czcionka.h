@@ -1,0 +1,25 @@
+#pragma once
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/System/String.hpp>
+#include <cstddef>
+#include <string>
+
+// The font file, compiled into the program so no asset is opened at run time.
+extern const unsigned char dane_czcionki[];
+extern const std::size_t dane_czcionki_rozmiar;
+
+// Loads the global font from the embedded data. The data outlives the font, as the
+// font keeps reading glyphs from it while the game runs.
+void ustawienie_czcionki();
+
+// The game's texts are 8-bit strings in the Windows-1250 code page ("ó" is 0xF3).
+// They are decoded here explicitly: the C locale of a Linux desktop would turn 0xF3
+// into an unprintable code point.
+sf::String napis_8bit(const std::string& tekst);
+
+// A number as the game shows it: decimal, "%i".
+sf::String napis_liczby(int liczba);
+
+// Every text on screen is black, in the game's font, made from an 8-bit string.
+void ustaw_tekst(sf::Text& tekst, const std::string& napis, unsigned rozmiar, sf::Uint32 styl,
+                 float x, float y);

@@ -1,0 +1,35 @@
+#include "guzik.h"
+
+#include "czcionka.h"
+#include "main.h"
+
+GUZIK::GUZIK() : wcisniety(false) {}
+
+GUZIK::~GUZIK() = default;
+
+void GUZIK::nadaj(int szerokosc, int wysokosc, int x, int y, std::string tekst,
+                  int przesuniecie_x, int przesuniecie_y) {
+    wcisniety = false;
+    prostokat.setSize(sf::Vector2f(static_cast<float>(szerokosc), static_cast<float>(wysokosc)));
+    prostokat.setPosition(static_cast<float>(x), static_cast<float>(y));
+    prostokat.setFillColor(sf::Color(107, 186, 124, 255));
+    prostokat.setOutlineThickness(2.f);
+    prostokat.setOutlineColor(sf::Color::Black);
+    napis.setCharacterSize(14);
+    napis.setString(napis_8bit(tekst));
+    napis.setFillColor(sf::Color::Black);
+    napis.setStyle(sf::Text::Bold);
+    napis.setPosition(static_cast<float>(x + przesuniecie_x),
+                      static_cast<float>(y + przesuniecie_y));
+    napis.setFont(czcionka);
+}
+
+bool GUZIK::wciskaj(sf::CircleShape kursor) {
+    wcisniety = prostokat.getGlobalBounds().intersects(kursor.getGlobalBounds());
+    return wcisniety;
+}
+
+void GUZIK::wyswietl(sf::RenderWindow* okno) {
+    okno->draw(prostokat);
+    okno->draw(napis);
+}

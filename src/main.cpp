@@ -1,0 +1,150 @@
+#include "main.h"
+
+#include <SFML/Graphics.hpp>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
+#include <string>
+
+#if defined(__unix__) && !defined(__APPLE__)
+#include <X11/Xlib.h>
+#endif
+
+#include "czcionka.h"
+#include "gra.h"
+#include "guzik.h"
+#include "menu_opcji.h"
+#include "otwieranie_linku.h"
+#include "plansza.h"
+#include "specjalne.h"
+#include "tlo.h"
+#include "wylosowane.h"
+
+namespace {
+
+// Without a display the graphics library aborts the process; a player deserves a reason.
+bool jest_ekran() {
+#if defined(__unix__) && !defined(__APPLE__)
+    Display* ekran = XOpenDisplay(nullptr);
+    if (ekran == nullptr) {
+        return false;
+    }
+    XCloseDisplay(ekran);
+#endif
+    return true;
+}
+
+}  // namespace
+
+int main() {
+    if (!jest_ekran()) {
+        std::fprintf(stderr, "zelvon: cannot open the X display; set DISPLAY to a running X server\n");
+        return 1;
+    }
+
+    std::srand(static_cast<unsigned>(std::time(nullptr)));
+    sf::RenderWindow okno(sf::VideoMode(800, 600, 32), napis_8bit("Zelvon"),
+                          sf::Style::Titlebar | sf::Style::Close, sf::ContextSettings());
+    ustawienie_czcionki();
+
+    GUZIK guzik_latarka;
+    guzik_latarka.nadaj(75, 25, 50, 420, "LATARKA", 3, 3);
+    GUZIK guzik_reset;
+    guzik_reset.nadaj(75, 25, 50, 300, "RESET", 12, 3);
+    GUZIK guzik_wyniki;
+    guzik_wyniki.nadaj(75, 25, 50, 340, "WYNIKI", 11, 3);
+    GUZIK guzik_pomoc;
+    guzik_pomoc.nadaj(75, 25, 50, 460, "POMOC", 10, 3);
+    GUZIK guzik_dotacja;
+    guzik_dotacja.nadaj(75, 25, 50, 500, "DOTACJA", 2, 3);
+
+    TLO tlo;
+    PLANSZA plansza;
+    WYLOSOWANE podglad;
+    MENU_OPCJI opcje;
+    SPECJALNE specjalne;
+    INFORMACJE informacje;
+
+    otwarcie_gry(plansza, podglad);
+    stan_gry = 1;
+
+    sf::CircleShape kursor(1.f, 30);
+    kursor.setFillColor(sf::Color::Blue);
+    sf::Event zdarzenie;
+
+    while (okno.isOpen()) {
+        while (okno.pollEvent(zdarzenie)) {
+            if (zdarzenie.type == sf::Event::Closed) {
+                okno.close();
+            }
+            // "RESET" only raised the request; the game restarts at the next event, so the
+            // press that asked for it still plays out in the old game.
+            if (guzik_reset.wcisniety) {
+                restart(plansza, podglad, opcje, guzik_reset);
+            }
+            if (zdarzenie.type == sf::Event::MouseMoved) {
+                specjalne.zmien_pozycje(zdarzenie.mouseMove.x, zdarzenie.mouseMove.y);
+            }
+            if (zdarzenie.type != sf::Event::MouseButtonPressed) {
+                continue;
+            }
+            const sf::Vector2i mysz = sf::Mouse::getPosition(okno);
+            kursor.setPosition(static_cast<float>(mysz.x), static_cast<float>(mysz.y));
+            if (zdarzenie.mouseButton.button != sf::Mouse::Left) {
+                continue;
+            }
+
+            guzik_reset.wciskaj(kursor);
+            if (guzik_latarka.wciskaj(kursor)) {
+                specjalne.widoczny = !specjalne.widoczny;
+            }
+            if (guzik_wyniki.wciskaj(kursor)) {
+                stan_gry = stan_gry == 4 ? 1 : 4;
+            }
+            if (opcje.guzik.wciskaj(kursor)) {
+                if (stan_gry == 3) {
+                    stan_gry = 1;
+                    podglad.zmien_kolory();
+                } else {
+                    stan_gry = 3;
+                }
+            }
+            if (guzik_pomoc.wciskaj(kursor)) {
+                stan_gry = stan_gry == 0 ? 1 : 0;
+            }
+            if (guzik_dotacja.wciskaj(kursor)) {
+                std::string adres = adres_strony;
+                otwieranie_linku(adres.data());
+            }
+
+            if (stan_gry == 1) {
+                tura(plansza, podglad, kursor);
+            } else if (stan_gry == 3) {
+                opcje.wybor_opcji(kursor);
+            }
+        }
+
+        if (!okno.isOpen()) {
+            break;  // drawing into a closed window would only print errors
+        }
+        okno.setFramerateLimit(30);
+        tlo.szatanmode(plansza.punkty.wynik);
+        okno.clear(sf::Color(0, 0, 0, 255));
+        tlo.wyswietl(&okno);
+        plansza.wyswietl_pola(&okno);
+        plansza.punkty.wyswietl(&okno);
+        podglad.wyswietl(&okno);
+        opcje.wyswietl_opcje(&okno);
+        opcje.wyswietl_guzik(&okno);
+        guzik_latarka.wyswietl(&okno);
+        guzik_reset.wyswietl(&okno);
+        guzik_wyniki.wyswietl(&okno);
+        plansza.punkty.wyswietl_wyniki(&okno);
+        informacje.wyswietl(&okno);
+        guzik_pomoc.wyswietl(&okno);
+        guzik_dotacja.wyswietl(&okno);
+        specjalne.wyswietl(&okno);
+        okno.display();
+    }
+    return 0;
+}

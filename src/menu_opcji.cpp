@@ -1,0 +1,59 @@
+#include "menu_opcji.h"
+
+#include "czcionka.h"
+#include "main.h"
+#include "tlo.h"
+
+MENU_OPCJI::MENU_OPCJI() : kropka(5.f, 30), wybrana_liczba_kolorow(5) {
+    ustaw_panel(panel);
+
+    static const char* const opisy[5] = {"3 kolory", "4 kolory", "5 kolor\xF3w (domyslne)",
+                                         "6 kolor\xF3w", "7 kolor\xF3w"};
+    for (int i = 0; i < 5; ++i) {
+        kratki[i].setSize({20.f, 20.f});
+        kratki[i].setPosition(300.f, 100.f + 40.f * i);
+        kratki[i].setFillColor(sf::Color::Transparent);
+        kratki[i].setOutlineThickness(4.f);
+        kratki[i].setOutlineColor(sf::Color::Black);
+
+        ustaw_tekst(opisy_opcji[i], opisy[i], 16, sf::Text::Bold, 330.f, 100.f + 40.f * i);
+
+        pozycje_kropki[i][0] = 305;
+        pozycje_kropki[i][1] = static_cast<short>(105 + 40 * i);
+    }
+
+    kropka.setFillColor(sf::Color::Black);
+    kropka.setOutlineThickness(0.f);
+    kropka.setPosition(305.f, 185.f);
+
+    ustaw_tekst(podpowiedz, "Aby zagrac z nowymi ustawieniami wcisnij \"R\"", 16, sf::Text::Bold,
+                300.f, 70.f);
+
+    guzik.nadaj(75, 25, 50, 380, "OPCJE", 12, 3);
+}
+
+MENU_OPCJI::~MENU_OPCJI() = default;
+
+void MENU_OPCJI::wybor_opcji(sf::CircleShape kursor) {
+    for (int i = 0; i < 5; ++i) {
+        if (kursor.getGlobalBounds().intersects(kratki[i].getGlobalBounds())) {
+            kropka.setPosition(pozycje_kropki[i][0], pozycje_kropki[i][1]);
+            wybrana_liczba_kolorow = i + 3;
+        }
+    }
+}
+
+void MENU_OPCJI::wyswietl_opcje(sf::RenderWindow* okno) {
+    if (stan_gry != 3) {
+        return;
+    }
+    okno->draw(panel);
+    for (int i = 0; i < 5; ++i) {
+        okno->draw(kratki[i]);
+        okno->draw(opisy_opcji[i]);
+    }
+    okno->draw(kropka);
+    okno->draw(podpowiedz);
+}
+
+void MENU_OPCJI::wyswietl_guzik(sf::RenderWindow* okno) { guzik.wyswietl(okno); }

@@ -1,0 +1,119 @@
+#include "punkty.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+#include "czcionka.h"
+#include "main.h"
+#include "tlo.h"
+
+void wczytaj_rekordy(std::istream& wejscie, int (&rekordy)[5]) {
+    // operator>> already has the rules the file has always been read with: white space
+    // (CR LF included) skipped, a sign accepted, 0 for a non-number and the nearest limit
+    // for an out-of-range number, each of which fails the stream and ends the reading.
+    for (int& rekord : rekordy) {
+        if (!(wejscie >> rekord)) {
+            break;
+        }
+    }
+}
+
+bool zapisz_rekordy(std::ofstream& zapis, const int (&rekordy)[5], const std::string& plik) {
+    const std::string tymczasowy = plik + "." + std::to_string(getpid()) + ".tmp";
+    zapis.open(tymczasowy, std::ios::out | std::ios::trunc);
+    if (zapis.is_open()) {
+        for (int rekord : rekordy) {
+            char linia[16];
+            std::snprintf(linia, sizeof linia, "%i\n", rekord);
+            zapis << linia;
+        }
+        zapis.flush();
+    }
+    bool dobrze = zapis.is_open() && zapis.good();
+    if (zapis.is_open()) {
+        zapis.close();
+        dobrze = dobrze && !zapis.fail();
+    }
+    zapis.clear();
+    if (dobrze) {
+        // Make the new content durable before it takes the old file's place, so even a
+        // power cut cannot leave an empty "wyniki.dat" behind.
+        const int fd = ::open(tymczasowy.c_str(), O_RDONLY);
+        dobrze = fd >= 0 && ::fsync(fd) == 0;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+    }
+    if (dobrze && std::rename(tymczasowy.c_str(), plik.c_str()) == 0) {
+        return true;
+    }
+    std::remove(tymczasowy.c_str());
+    return false;
+}
+
+PUNKTY::PUNKTY() : wynik(0), rekordy{0, 0, 0, 0, 0} {
+    ustaw_tekst(tekst_wyniku, "0", 24, sf::Text::Regular, 100.f, 100.f);
+    ustaw_tekst(napis_koniec, "Koniec gry!", 50, sf::Text::Regular, 380.f, 240.f);
+    ustaw_tekst(naglowek, "REKORDY", 18, sf::Text::Regular, 300.f, 60.f);
+    static const char* const opisy[5] = {"- 3 kolory", "- 4 kolory", "- 5 kolor\xF3w",
+                                         "- 6 kolor\xF3w", "- 7 kolor\xF3w"};
+    for (int i = 0; i < 5; ++i) {
+        ustaw_tekst(opisy_rekordow[i], opisy[i], 16, sf::Text::Bold, 330.f, 100.f + 40.f * i);
+    }
+
+    ustaw_panel(panel);
+    ramka_wyniku.setSize({70.f, 40.f});
+    ramka_wyniku.setPosition(90.f, 95.f);
+    ramka_wyniku.setFillColor(sf::Color(107, 186, 124));
+    ramka_wyniku.setOutlineThickness(1.f);
+    ramka_wyniku.setOutlineColor(sf::Color::Black);
+
+    odczyt.open(plik_rekordow);
+    if (odczyt.is_open()) {
+        wczytaj_rekordy(odczyt, rekordy);
+    }
+    odczyt.close();
+    for (int i = 0; i < 5; ++i) {
+        ustaw_tekst(teksty_rekordow[i], "", 16, sf::Text::Bold, 270.f, 100.f + 40.f * i);
+        teksty_rekordow[i].setString(napis_liczby(rekordy[i]));
+    }
+}
+
+PUNKTY::~PUNKTY() = default;
+
+void PUNKTY::wyswietl(sf::RenderWindow* okno) {
+    okno->draw(ramka_wyniku);
+    tekst_wyniku.setString(napis_liczby(wynik));
+    okno->draw(tekst_wyniku);
+    if (stan_gry == 2) {
+        okno->draw(panel);
+        okno->draw(napis_koniec);
+    }
+}
+
+void PUNKTY::dodaj_wynik(int liczba_kolorow) {
+    const int slot = liczba_kolorow - 3;
+    if (slot < 0 || slot > 4) {
+        return;  // no such records row; the board only ever plays 3 to 7 colours
+    }
+    if (wynik > rekordy[slot]) {
+        rekordy[slot] = wynik;
+        // A failed save keeps the record in memory and on screen; the game goes on.
+        zapisz_rekordy(zapis, rekordy, plik_rekordow);
+    }
+    teksty_rekordow[slot].setString(napis_liczby(rekordy[slot]));
+}
+
+void PUNKTY::wyswietl_wyniki(sf::RenderWindow* okno) {
+    if (stan_gry != 4) {
+        return;
+    }
+    okno->draw(panel);
+    okno->draw(naglowek);
+    for (int i = 0; i < 5; ++i) {
+        okno->draw(teksty_rekordow[i]);
+        okno->draw(opisy_rekordow[i]);
+    }
+}

@@ -1,0 +1,46 @@
+#pragma once
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <fstream>
+#include <istream>
+#include <string>
+
+// The records file: five lines, the best scores for 3, 4, 5, 6 and 7 colours.
+inline const char plik_rekordow[] = "wyniki.dat";
+
+// Reads up to five records in order; the first slot that cannot be read ends the reading
+// (a non-number reads as 0, an out-of-range number as the nearest limit). Slots the
+// input does not reach keep their value.
+void wczytaj_rekordy(std::istream& wejscie, int (&rekordy)[5]);
+
+// Replaces `plik` with the five records without ever leaving it empty or half written:
+// the lines go to a temporary file beside it, which is renamed over it only once complete.
+// On any failure the old file is left as it was and false is returned.
+bool zapisz_rekordy(std::ofstream& zapis, const int (&rekordy)[5], const std::string& plik);
+
+// The running score, its box, the game-over banner and the records with their view.
+class PUNKTY {
+public:
+    std::ifstream odczyt;
+    std::ofstream zapis;
+    int wynik;
+    sf::Text tekst_wyniku;
+    sf::Text napis_koniec;
+    sf::Text naglowek;
+    sf::Text opisy_rekordow[5];
+    int rekordy[5];
+    sf::Text teksty_rekordow[5];
+    sf::RectangleShape panel;
+    sf::RectangleShape ramka_wyniku;
+
+    PUNKTY();
+    virtual ~PUNKTY();
+    PUNKTY(const PUNKTY&) = delete;
+    PUNKTY& operator=(const PUNKTY&) = delete;
+
+    void wyswietl(sf::RenderWindow* okno);
+    // Offers the running score as the record for this number of colours (3..7).
+    void dodaj_wynik(int liczba_kolorow);
+    void wyswietl_wyniki(sf::RenderWindow* okno);
+};

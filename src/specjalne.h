@@ -1,0 +1,40 @@
+#pragma once
+#include <SFML/Graphics/RectangleShape.hpp>
+#include <SFML/Graphics/RenderWindow.hpp>
+#include <SFML/Graphics/Sprite.hpp>
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/Graphics/Texture.hpp>
+#include <string>
+
+// The flashlight: darkness over the whole window but for a soft disc at the pointer.
+class SPECJALNE {
+public:
+    sf::Texture tekstura;
+    sf::Sprite ciemnosc;  // refers to `tekstura`, so the object never moves
+    bool widoczny;
+
+    SPECJALNE();
+    virtual ~SPECJALNE();
+    SPECJALNE(const SPECJALNE&) = delete;
+    SPECJALNE& operator=(const SPECJALNE&) = delete;
+
+    void wyswietl(sf::RenderWindow* okno);
+    // Puts the disc 5 px right of and 5 px above the pointer at (x, y).
+    void zmien_pozycje(int x, int y);
+};
+
+// The help text shown over the board in state 0.
+std::string tekst_pomocy_8bit();
+
+class INFORMACJE {
+public:
+    sf::RectangleShape panel;
+    sf::Text tekst_pomocy;
+
+    INFORMACJE();
+    virtual ~INFORMACJE();
+    INFORMACJE(const INFORMACJE&) = delete;
+    INFORMACJE& operator=(const INFORMACJE&) = delete;
+
+    void wyswietl(sf::RenderWindow* okno);
+};
