@@ -1,0 +1,5 @@
+#include "obrazki.h"
+
+void ustawienie_ciemnosci(sf::Texture& tekstura) {
+    tekstura.loadFromMemory(dane_ciemnosci, dane_ciemnosci_rozmiar);
+}
