@@ -7,8 +7,8 @@ GUZIK::GUZIK() : wcisniety(false) {}
 
 GUZIK::~GUZIK() = default;
 
-void GUZIK::nadaj(int szerokosc, int wysokosc, int x, int y, std::string tekst,
-                  int przesuniecie_x, int przesuniecie_y) {
+void GUZIK::nadaj(int szerokosc, int wysokosc, int x, int y, std::string tekst, int przesuniecie_x,
+                  int przesuniecie_y) {
     wcisniety = false;
     prostokat.setSize(sf::Vector2f(static_cast<float>(szerokosc), static_cast<float>(wysokosc)));
     prostokat.setPosition(static_cast<float>(x), static_cast<float>(y));

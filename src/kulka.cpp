@@ -9,8 +9,8 @@ KULKA::KULKA() : ksztalt(0.f, 30), zajeta(false), kolor(0), wybrana(false) {
 KULKA::~KULKA() = default;
 
 void KULKA::zmien_kolor() {
-    static const sf::Color kolory[] = {sf::Color::Red,  sf::Color::Green, sf::Color::Yellow,
-                                       sf::Color::Blue, sf::Color::Cyan,  sf::Color::White,
+    static const sf::Color kolory[] = {sf::Color::Red,    sf::Color::Green, sf::Color::Yellow,
+                                       sf::Color::Blue,   sf::Color::Cyan,  sf::Color::White,
                                        sf::Color::Magenta};
     if (kolor >= 1 && kolor <= 7) {
         ksztalt.setFillColor(kolory[kolor - 1]);

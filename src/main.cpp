@@ -38,7 +38,8 @@ bool jest_ekran() {
 
 int main() {
     if (!jest_ekran()) {
-        std::fprintf(stderr, "zelvon: cannot open the X display; set DISPLAY to a running X server\n");
+        std::fprintf(stderr,
+                     "zelvon: cannot open the X display; set DISPLAY to a running X server\n");
         return 1;
     }
 

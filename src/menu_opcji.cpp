@@ -56,4 +56,6 @@ void MENU_OPCJI::wyswietl_opcje(sf::RenderWindow* okno) {
     okno->draw(podpowiedz);
 }
 
-void MENU_OPCJI::wyswietl_guzik(sf::RenderWindow* okno) { guzik.wyswietl(okno); }
+void MENU_OPCJI::wyswietl_guzik(sf::RenderWindow* okno) {
+    guzik.wyswietl(okno);
+}

@@ -16,7 +16,9 @@ PLANSZA::PLANSZA() : brak_linii(true), liczba_kolorow(5), zaznaczona(false) {
     }
 }
 
-PLANSZA::~PLANSZA() { punkty.dodaj_wynik(liczba_kolorow); }
+PLANSZA::~PLANSZA() {
+    punkty.dodaj_wynik(liczba_kolorow);
+}
 
 void PLANSZA::wyswietl_pola(sf::RenderWindow* okno) {
     for (auto& wiersz : pola) {
@@ -58,7 +60,8 @@ void PLANSZA::zaznaczanie(sf::CircleShape& kursor) {
     for (int r = 0; r < 9; ++r) {
         for (int c = 0; c < 9; ++c) {
             KULKA& kulka = siatka[r][c];
-            if (!kulka.zajeta || !pola[r][c].getGlobalBounds().intersects(kursor.getGlobalBounds())) {
+            if (!kulka.zajeta ||
+                !pola[r][c].getGlobalBounds().intersects(kursor.getGlobalBounds())) {
                 continue;
             }
             if (zaznaczona && !kulka.wybrana) {
@@ -133,8 +136,8 @@ void PLANSZA::wyczysc_odwiedzone(short (*odwiedzone)[11]) {
     }
 }
 
-bool PLANSZA::droga_wolna(int kolumna_startu, int wiersz_startu, int kolumna_celu,
-                          int wiersz_celu, short (*odwiedzone)[11]) {
+bool PLANSZA::droga_wolna(int kolumna_startu, int wiersz_startu, int kolumna_celu, int wiersz_celu,
+                          short (*odwiedzone)[11]) {
     ++kolumna_startu;
     ++wiersz_startu;
     ++kolumna_celu;

@@ -1,0 +1,188 @@
+// A turn and a restart, as the main loop runs them on the board and the preview.
+#include <gtest/gtest.h>
+
+#include "gra.h"
+#include "main.h"
+#include "wspolne.h"
+
+namespace {
+
+class Gra : public WKatalogu {
+protected:
+    void SetUp() override {
+        WKatalogu::SetUp();
+        stan_gry = 1;
+    }
+};
+
+int kulek(const PLANSZA& plansza) {
+    int n = 0;
+    for (const auto& wiersz : plansza.siatka) {
+        for (const auto& kulka : wiersz) {
+            n += kulka.zajeta ? 1 : 0;
+        }
+    }
+    return n;
+}
+
+TEST_F(Gra, AGameOpensWithThreeBallsAndAnnouncesTheNextThree) {
+    PLANSZA plansza;
+    WYLOSOWANE podglad;
+    otwarcie_gry(plansza, podglad);
+    EXPECT_EQ(kulek(plansza), 3);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(plansza.wylosowane[i], 1);
+        EXPECT_LE(plansza.wylosowane[i], 5);
+        EXPECT_EQ(podglad.nastepne[i].kolor, plansza.wylosowane[i]);
+        EXPECT_EQ(podglad.nastepne[i].ksztalt.getPosition(), sf::Vector2f(44.f + 60 * i, 204.f));
+    }
+}
+
+TEST_F(Gra, AMoveWithoutALineBringsExactlyThePreviewedBalls) {
+    PLANSZA plansza;
+    WYLOSOWANE podglad;
+    ustaw(plansza, {"1........", ".........", ".........", ".........", ".........", ".........",
+                    ".........", ".........", "........."});
+    plansza.wylosowane[0] = 2;
+    plansza.wylosowane[1] = 3;
+    plansza.wylosowane[2] = 4;
+    podglad.zmien_kolory(plansza.wylosowane);
+
+    sf::CircleShape kursor = kursor_na(0, 0);
+    tura(plansza, podglad, kursor);
+    EXPECT_TRUE(plansza.zaznaczona);
+    EXPECT_EQ(kulek(plansza), 1);
+
+    kursor = kursor_na(8, 8);
+    tura(plansza, podglad, kursor);
+    EXPECT_FALSE(plansza.zaznaczona);
+    EXPECT_EQ(plansza.siatka[8][8].kolor, 1);
+    std::multiset<int> nowe;
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c) {
+            if (plansza.siatka[r][c].zajeta && !(r == 8 && c == 8)) {
+                nowe.insert(plansza.siatka[r][c].kolor);
+            }
+        }
+    }
+    EXPECT_EQ(nowe, (std::multiset<int>{2, 3, 4}));
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(podglad.nastepne[i].kolor, plansza.wylosowane[i]);
+    }
+    EXPECT_EQ(stan_gry, 1);
+}
+
+TEST_F(Gra, AMoveThatMakesALineScoresAndBringsNoBalls) {
+    PLANSZA plansza;
+    WYLOSOWANE podglad;
+    ustaw(plansza, {"3333.....", ".........", "....3....", ".........", ".........", ".........",
+                    ".........", ".........", "........."});
+    plansza.wylosowane[0] = plansza.wylosowane[1] = plansza.wylosowane[2] = 1;
+    sf::CircleShape kursor = kursor_na(2, 4);
+    tura(plansza, podglad, kursor);
+    kursor = kursor_na(0, 4);
+    tura(plansza, podglad, kursor);
+    EXPECT_EQ(kulek(plansza), 0);
+    EXPECT_EQ(plansza.punkty.wynik, 5);
+    plansza.punkty.wynik = 0;
+}
+
+TEST_F(Gra, NewBallsThatCompleteALineGoInTheSameTurn) {
+    // A board with no line anywhere (colours 3..6 in a pattern that never repeats five
+    // times along a row, column or diagonal) but for two rows of 2s that each wait for
+    // their middle ball. The move leaves exactly those two cells empty, so the two new
+    // balls of colour 2 fill them, whichever lands where.
+    PLANSZA plansza;
+    WYLOSOWANE podglad;
+    Obraz wzor;
+    for (int r = 0; r < 9; ++r) {
+        wzor[r] = std::string(9, '.');
+        for (int c = 0; c < 9; ++c) {
+            wzor[r][c] = static_cast<char>('3' + (c + 2 * r) % 4);
+        }
+    }
+    wzor[0] = "2222.2222";
+    wzor[8] = "22221222";
+    wzor[8] += '2';
+    wzor[7][4] = '.';
+    ustaw(plansza, wzor);
+    plansza.wylosowane[0] = plansza.wylosowane[1] = plansza.wylosowane[2] = 2;
+    podglad.zmien_kolory(plansza.wylosowane);
+
+    sf::CircleShape kursor = kursor_na(8, 4);
+    tura(plansza, podglad, kursor);
+    kursor = kursor_na(7, 4);
+    tura(plansza, podglad, kursor);
+
+    EXPECT_EQ(plansza.punkty.wynik, 26);
+    EXPECT_EQ(plansza.siatka[7][4].kolor, 1);
+    EXPECT_EQ(plansza.ile_wolnych(), 18);
+    EXPECT_EQ(stan_gry, 1);
+    plansza.punkty.wynik = 0;
+}
+
+TEST_F(Gra, AFullBoardEndsTheGameAndOffersTheScoreForTheBoardsColours) {
+    PLANSZA plansza;
+    WYLOSOWANE podglad;
+    ustaw(plansza, {"123412341", "341234123", "412341234", "234123412", "123412341", "341234123",
+                    "412341234", "234123412", "12341234."});
+    plansza.liczba_kolorow = 4;
+    plansza.punkty.wynik = 31;
+    plansza.wylosowane[0] = 3;
+    // A click beside the board still runs the turn's last step: one empty cell, play on.
+    sf::CircleShape kursor = kursor_w(87, 432);
+    tura(plansza, podglad, kursor);
+    EXPECT_EQ(stan_gry, 1);
+    // Selecting (8,7) and moving it to (8,8) leaves one empty cell; the new ball fills it.
+    kursor = kursor_na(8, 7);
+    tura(plansza, podglad, kursor);
+    kursor = kursor_na(8, 8);
+    tura(plansza, podglad, kursor);
+    EXPECT_EQ(plansza.ile_wolnych(), 0);
+    EXPECT_EQ(stan_gry, 2);
+    EXPECT_EQ(czytaj("wyniki.dat"), "0\n31\n0\n0\n0\n");
+}
+
+TEST_F(Gra, RestartStartsAFreshGameWithTheChosenColoursAndNoSelection) {
+    PLANSZA plansza;
+    WYLOSOWANE podglad;
+    MENU_OPCJI opcje;
+    GUZIK guzik_reset;
+    guzik_reset.nadaj(75, 25, 50, 300, "RESET", 12, 3);
+    ustaw(plansza, {"1........", ".........", ".........", ".........", ".........", ".........",
+                    ".........", ".........", "........."});
+    pisz("wyniki.dat", "0\n0\n0\n0\n0\n");
+    sf::CircleShape kursor = kursor_na(0, 0);
+    tura(plansza, podglad, kursor);
+    ASSERT_TRUE(plansza.zaznaczona);
+    plansza.punkty.wynik = 44;
+    opcje.wybor_opcji(kursor_w(310, 270));  // 7 colours
+    stan_gry = 3;
+    ASSERT_TRUE(guzik_reset.wciskaj(kursor_w(60, 310)));
+
+    restart(plansza, podglad, opcje, guzik_reset);
+    EXPECT_EQ(stan_gry, 1);
+    EXPECT_FALSE(guzik_reset.wcisniety);
+    EXPECT_EQ(plansza.liczba_kolorow, 7);
+    EXPECT_EQ(plansza.punkty.wynik, 0);
+    EXPECT_EQ(kulek(plansza), 3);
+    EXPECT_FALSE(plansza.zaznaczona);
+    EXPECT_FALSE(plansza.siatka[0][0].wybrana);
+    EXPECT_EQ(plansza.siatka[0][0].ksztalt.getRadius(), 21.f);
+    EXPECT_EQ(plansza.siatka[0][0].ksztalt.getPosition(), sf::Vector2f(260.f, 54.f));
+    EXPECT_EQ(czytaj("wyniki.dat"), "0\n0\n0\n0\n0\n") << "an abandoned game is not recorded";
+
+    // A click on an empty cell now selects nothing and moves nothing: no colourless ball.
+    const int przed = kulek(plansza);
+    for (int r = 0; r < 9; ++r) {
+        for (int c = 0; c < 9; ++c) {
+            if (!plansza.siatka[r][c].zajeta) {
+                kursor = kursor_na(r, c);
+                tura(plansza, podglad, kursor);
+                ASSERT_EQ(kulek(plansza), przed);
+            }
+        }
+    }
+}
+
+}  // namespace

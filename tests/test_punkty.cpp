@@ -1,0 +1,175 @@
+// Records: how "wyniki.dat" is read, when it is written, and that a save never loses it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <array>
+#include <climits>
+#include <filesystem>
+#include <sstream>
+
+#include "punkty.h"
+#include "wspolne.h"
+
+namespace {
+
+class Rekordy : public WKatalogu {};
+
+std::array<int, 5> rekordy_z(const PUNKTY& punkty) {
+    return {punkty.rekordy[0], punkty.rekordy[1], punkty.rekordy[2], punkty.rekordy[3],
+            punkty.rekordy[4]};
+}
+
+TEST_F(Rekordy, LoadTheFileAsItHasAlwaysBeenRead) {
+    struct Przypadek {
+        const char* opis;
+        std::optional<std::string> tresc;  // none: no file
+        std::array<int, 5> rekordy;
+    };
+    const Przypadek przypadki[] = {
+        {"no file", std::nullopt, {0, 0, 0, 0, 0}},
+        {"empty file", "", {0, 0, 0, 0, 0}},
+        {"five lines", "0\n120\n354\n0\n0\n", {0, 120, 354, 0, 0}},
+        {"CR LF line ends", "7\r\n120\r\n354\r\n1\r\n2\r\n", {7, 120, 354, 1, 2}},
+        {"spaces, tabs and a sign", "  +8\t-5 \n\n 9  10\v11", {8, -5, 9, 10, 11}},
+        {"only three values", "4\n5\n6\n", {4, 5, 6, 0, 0}},
+        {"extra values ignored", "1\n2\n3\n4\n5\n6\n7\n", {1, 2, 3, 4, 5}},
+        {"text stops the reading", "7\nabc\n9\n9\n9\n", {7, 0, 0, 0, 0}},
+        {"a number glued to text", "12abc\n5\n", {12, 0, 0, 0, 0}},
+        {"a lone sign", "3\n-\n4\n", {3, 0, 0, 0, 0}},
+        {"a decimal point", "3.5\n4\n", {3, 0, 0, 0, 0}},
+        {"too big clamps and stops", "1\n99999999999\n5\n", {1, INT_MAX, 0, 0, 0}},
+        {"too small clamps and stops", "-99999999999\n5\n", {INT_MIN, 0, 0, 0, 0}},
+        {"limits themselves", "2147483647\n-2147483648\n1\n", {INT_MAX, INT_MIN, 1, 0, 0}},
+        {"binary garbage", std::string("\x00\xff\x12", 3), {0, 0, 0, 0, 0}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        std::filesystem::remove("wyniki.dat");
+        if (p.tresc) {
+            pisz("wyniki.dat", *p.tresc);
+        }
+        PUNKTY punkty;
+        EXPECT_EQ(rekordy_z(punkty), p.rekordy);
+        for (int i = 0; i < 5; ++i) {
+            EXPECT_EQ(punkty.teksty_rekordow[i].getString().toAnsiString(),
+                      std::to_string(p.rekordy[i]));
+        }
+        EXPECT_EQ(punkty.wynik, 0);
+    }
+}
+
+TEST_F(Rekordy, OnlyAStrictlyBetterScoreIsWritten) {
+    {
+        PUNKTY punkty;  // no file yet, a score of 0: nothing to keep
+        punkty.dodaj_wynik(5);
+        EXPECT_FALSE(std::filesystem::exists("wyniki.dat"));
+        punkty.wynik = 17;  // the first record writes all five lines
+        punkty.dodaj_wynik(6);
+        EXPECT_EQ(czytaj("wyniki.dat"), "0\n0\n0\n17\n0\n");
+        EXPECT_EQ(punkty.teksty_rekordow[3].getString().toAnsiString(), "17");
+    }
+    pisz("wyniki.dat", "-5\r\n3\r\n9\r\n0\r\n0\r\n");
+    const auto przed = std::filesystem::last_write_time("wyniki.dat");
+    PUNKTY punkty;
+    punkty.wynik = 9;  // equal is not a record: the file is not even rewritten
+    punkty.dodaj_wynik(5);
+    EXPECT_EQ(czytaj("wyniki.dat"), "-5\r\n3\r\n9\r\n0\r\n0\r\n");
+    EXPECT_EQ(std::filesystem::last_write_time("wyniki.dat"), przed);
+
+    punkty.wynik = 0;  // beats a negative record
+    punkty.dodaj_wynik(3);
+    EXPECT_EQ(punkty.rekordy[0], 0);
+    EXPECT_EQ(punkty.teksty_rekordow[0].getString().toAnsiString(), "0");
+    EXPECT_EQ(czytaj("wyniki.dat"), "0\n3\n9\n0\n0\n");
+
+    punkty.wynik = -2;  // a worse score changes nothing, but its row text is refreshed
+    punkty.teksty_rekordow[4].setString("x");
+    punkty.dodaj_wynik(7);
+    EXPECT_EQ(punkty.teksty_rekordow[4].getString().toAnsiString(), "0");
+    EXPECT_EQ(czytaj("wyniki.dat"), "0\n3\n9\n0\n0\n");
+    // No temporary file is ever left beside the records.
+    int pliki = 0;
+    for (const auto& wpis : std::filesystem::directory_iterator(".")) {
+        (void)wpis;
+        ++pliki;
+    }
+    EXPECT_EQ(pliki, 1);
+}
+
+TEST_F(Rekordy, AFailedSaveKeepsTheOldFileAndTheNewRecordInMemory) {
+    const std::string stary = "5\n6\n7\n8\n9\n";
+    pisz("wyniki.dat", stary);
+
+    // The temporary file cannot be created: a directory already stands at its name.
+    std::filesystem::create_directory("wyniki.dat." + std::to_string(getpid()) + ".tmp");
+    PUNKTY punkty;
+    punkty.wynik = 40;
+    punkty.dodaj_wynik(4);
+    EXPECT_EQ(czytaj("wyniki.dat"), stary);
+    EXPECT_EQ(punkty.rekordy[1], 40);
+    EXPECT_EQ(punkty.teksty_rekordow[1].getString().toAnsiString(), "40");
+
+    // The rename cannot replace the records: "wyniki.dat" is a non-empty directory.
+    std::filesystem::remove("wyniki.dat." + std::to_string(getpid()) + ".tmp");
+    std::ofstream zapis;
+    const int rekordy[5] = {1, 2, 3, 4, 5};
+    std::filesystem::create_directories("inny/wyniki.dat/zajete");
+    EXPECT_FALSE(zapisz_rekordy(zapis, rekordy, "inny/wyniki.dat"));
+    EXPECT_TRUE(std::filesystem::is_directory("inny/wyniki.dat/zajete"));
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("inny"),
+                            std::filesystem::directory_iterator()),
+              1)
+        << "the temporary file was left behind";
+
+    // The stream is usable again after a failure.
+    EXPECT_TRUE(zapisz_rekordy(zapis, rekordy, "wyniki.dat"));
+    EXPECT_EQ(czytaj("wyniki.dat"), "1\n2\n3\n4\n5\n");
+}
+
+TEST_F(Rekordy, ASaveIntoAReadOnlyDirectoryKeepsTheOldFileByteForByte) {
+    const std::string stary = "1\r\n2\r\n3\r\n4\r\n5\r\n";
+    pisz("wyniki.dat", stary);
+    ASSERT_EQ(chmod(".", 0555), 0);
+    // Root ignores permissions, so the save runs in a child that gives them up.
+    const pid_t dziecko = fork();
+    ASSERT_GE(dziecko, 0);
+    if (dziecko == 0) {
+        if (geteuid() == 0 && setuid(65534) != 0) {
+            _exit(10);
+        }
+        PUNKTY punkty;
+        if (punkty.rekordy[2] != 3) {
+            _exit(11);
+        }
+        punkty.wynik = 99;
+        punkty.dodaj_wynik(5);
+        const bool w_pamieci =
+            punkty.rekordy[2] == 99 && punkty.teksty_rekordow[2].getString().toAnsiString() == "99";
+        _exit(w_pamieci ? 0 : 12);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(dziecko, &status, 0), dziecko);
+    chmod(".", 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(czytaj("wyniki.dat"), stary);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                            std::filesystem::directory_iterator()),
+              1);
+}
+
+TEST_F(Rekordy, TheLoaderReadsStreamsLikeTheFile) {
+    std::istringstream wejscie("  11\r\n-3 xyz 8");
+    int rekordy[5] = {1, 1, 1, 1, 1};
+    wczytaj_rekordy(wejscie, rekordy);
+    // Slots it reaches are assigned (the unreadable one as 0); later ones keep their value.
+    EXPECT_EQ(rekordy[0], 11);
+    EXPECT_EQ(rekordy[1], -3);
+    EXPECT_EQ(rekordy[2], 0);
+    EXPECT_EQ(rekordy[3], 1);
+    EXPECT_EQ(rekordy[4], 1);
+}
+
+}  // namespace
