@@ -32,9 +32,11 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < dane.size(); ++i) {
         std::snprintf(bufor, sizeof bufor, "%u,", static_cast<unsigned>(dane[i]));
         tekst += bufor;
-        if (i % 24 == 23) tekst += '\n';
+        if (i % 24 == 23)
+            tekst += '\n';
     }
-    if (dane.empty()) tekst += "0";  // an empty array is ill-formed; the size below stays 0
+    if (dane.empty())
+        tekst += "0";  // an empty array is ill-formed; the size below stays 0
     tekst += "\n};\n";
     tekst += "const std::size_t " + symbol + "_rozmiar = " + std::to_string(dane.size()) + ";\n";
     std::ofstream wyjscie(argv[2], std::ios::binary);
