@@ -19,7 +19,7 @@ else
     echo "SKIP: installing a package needs root or sudo without a password"
     exit 77
 fi
-for narzedzie in cpack dpkg-deb dpkg-shlibdeps apt-get Xvfb flock desktop-file-validate; do
+for narzedzie in cpack file dpkg-deb dpkg-shlibdeps apt-get Xvfb flock desktop-file-validate; do
     if ! command -v "$narzedzie" >/dev/null 2>&1; then
         echo "FAIL: $narzedzie not found (tools/zelvon-dev test installs it)"
         exit 1
