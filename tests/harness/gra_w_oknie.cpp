@@ -1,0 +1,327 @@
+// Before any X header: Xlib's macros (None, Bool, Status) break gtest's templates.
+#include <gtest/gtest.h>
+
+#include "gra_w_oknie.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+#include <poll.h>
+
+#include <iostream>
+#include <stdexcept>
+
+namespace okno {
+
+namespace {
+
+constexpr int kSzerokosc = 800;
+constexpr int kWysokosc = 600;
+
+// Where the bits of one colour channel sit in a pixel value, scaled to 8 bits.
+std::uint8_t kanal(unsigned long piksel, unsigned long maska) {
+    if (maska == 0) {
+        return 0;
+    }
+    int przesuniecie = 0;
+    while (((maska >> przesuniecie) & 1) == 0) {
+        ++przesuniecie;
+    }
+    const unsigned long wartosc = (piksel & maska) >> przesuniecie;
+    const unsigned long najwieksza = maska >> przesuniecie;
+    return static_cast<std::uint8_t>(wartosc * 255 / najwieksza);
+}
+
+Zrzut odczytaj(Display* ekran, Window okno, int x, int y, int szerokosc, int wysokosc) {
+    XImage* obraz = XGetImage(ekran, okno, x, y, static_cast<unsigned>(szerokosc),
+                              static_cast<unsigned>(wysokosc), AllPlanes, ZPixmap);
+    if (obraz == nullptr) {
+        throw std::runtime_error("XGetImage failed: the window is gone or not viewable");
+    }
+    Zrzut zrzut(szerokosc, wysokosc);
+    for (int j = 0; j < wysokosc; ++j) {
+        for (int i = 0; i < szerokosc; ++i) {
+            const unsigned long p = XGetPixel(obraz, i, j);
+            zrzut.ustaw(i, j,
+                        {kanal(p, obraz->red_mask), kanal(p, obraz->green_mask),
+                         kanal(p, obraz->blue_mask)});
+        }
+    }
+    XDestroyImage(obraz);
+    return zrzut;
+}
+
+}  // namespace
+
+std::string sciezka_gry() {
+    return ZELVON_BINARNY;
+}
+
+GraWOknie::GraWOknie(OpcjeGry opcje)
+    : serwer_(SerwerX::wspolny()),
+      katalog_("zelvon-gra"),
+      katalog_roboczy_(katalog_.sciezka() / "praca"),
+      plik_bledow_(katalog_.sciezka() / "stderr.txt") {
+    std::filesystem::create_directory(katalog_roboczy_);
+    if (opcje.wyniki_dat) {
+        pisz_plik(katalog_roboczy_ / "wyniki.dat", *opcje.wyniki_dat);
+    }
+    Uruchomienie jak;
+    jak.program = sciezka_gry();
+    jak.srodowisko = opcje.srodowisko;
+    jak.srodowisko.ustaw.insert(jak.srodowisko.ustaw.begin(), {"DISPLAY", serwer_.nazwa()});
+    jak.katalog = katalog_roboczy_;
+    jak.wyjscie_bledow = plik_bledow_;
+    proces_ = std::make_unique<Proces>(jak);
+
+    znajdz_okno();
+    Display* ekran = serwer_.polaczenie();
+    int bledy = 0;
+    if (!XDamageQueryExtension(ekran, &zdarzenia_damage_, &bledy)) {
+        porazka("the X server has no DAMAGE extension");
+    }
+    uszkodzenia_ = XDamageCreate(ekran, okno_, XDamageReportNonEmpty);
+    const bool widoczne = czekaj_az(
+        [&] {
+            XWindowAttributes atrybuty{};
+            return XGetWindowAttributes(ekran, okno_, &atrybuty) != 0 &&
+                   atrybuty.map_state == IsViewable;
+        },
+        20s);
+    if (!widoczne) {
+        porazka("the window was never mapped");
+    }
+    // What a window manager does for a new window. Pixels can only be read from the part of
+    // a window that is on the screen, and the game may place itself partly off it.
+    int x = 0;
+    int y = 0;
+    przelicz(0, 0, x, y);
+    if (x < 0 || y < 0 || x + kSzerokosc > DisplayWidth(ekran, DefaultScreen(ekran)) ||
+        y + kWysokosc > DisplayHeight(ekran, DefaultScreen(ekran))) {
+        XMoveWindow(ekran, okno_, 0, 0);
+        if (!czekaj_az(
+                [&] {
+                    przelicz(0, 0, x, y);
+                    return x == 0 && y == 0;
+                },
+                10s)) {
+            porazka("the window could not be moved onto the screen");
+        }
+    }
+    // Keys then reach the game wherever the pointer is.
+    XSetInputFocus(ekran, okno_, RevertToParent, CurrentTime);
+    czekaj_na_klatki(2);
+    if (!czekaj_az([&] { return piksel(5, 5) == Kolor{133, 121, 142}; }, 10s)) {
+        porazka("the window does not show the game's background");
+    }
+}
+
+GraWOknie::~GraWOknie() {
+    try {
+        const bool dziala = proces_->dziala();
+        if (::testing::Test::HasFailure()) {
+            const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
+            const std::string nazwa =
+                test != nullptr ? std::string(test->test_suite_name()) + "." + test->name()
+                                : std::string("okno");
+            const auto obraz = std::filesystem::temp_directory_path() /
+                               ("zelvon-okno-" + nazwa + "-" + std::to_string(::getpid()) + ".png");
+            if (dziala && zrzut().zapisz_png(obraz)) {
+                std::cerr << "[okno] last picture of the window: " << obraz << "\n";
+            }
+            std::cerr << "[okno] game's stderr:\n" << stderr_gry() << "[okno] end of stderr\n";
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "[okno] " << e.what() << "\n";
+    }
+    if (uszkodzenia_ != 0 && proces_->dziala()) {
+        XDamageDestroy(serwer_.polaczenie(), uszkodzenia_);
+    }
+    proces_->zabij();
+    serwer_.ostatni_blad();  // errors about the vanished window are no news
+}
+
+std::string GraWOknie::stderr_gry() const {
+    return czytaj_plik(plik_bledow_);
+}
+
+void GraWOknie::porazka(const std::string& co) const {
+    std::string komunikat = "zelvon: " + co;
+    if (auto koniec = proces_->czekaj(0ms)) {
+        komunikat += " (the game ended: " + koniec->opis() + ")";
+    }
+    throw std::runtime_error(komunikat + "; its stderr:\n" + stderr_gry());
+}
+
+void GraWOknie::znajdz_okno() {
+    const bool jest = czekaj_az(
+        [&] {
+            if (!proces_->dziala()) {
+                return true;
+            }
+            for (Window kandydat : serwer_.okna_najwyzsze()) {
+                const auto pid = serwer_.pid_okna(kandydat);
+                if (serwer_.nazwa_okna(kandydat) == std::optional<std::string>("Zelvon") &&
+                    (!pid || *pid == proces_->pid())) {
+                    okno_ = kandydat;
+                    return true;
+                }
+            }
+            return false;
+        },
+        30s);
+    serwer_.ostatni_blad();
+    if (!jest || okno_ == 0) {
+        porazka("no top-level window named \"Zelvon\" appeared");
+    }
+}
+
+void GraWOknie::przelicz(int x, int y, int& na_x, int& na_y) const {
+    Window dziecko = 0;
+    if (!XTranslateCoordinates(serwer_.polaczenie(), okno_, serwer_.korzen(), x, y, &na_x, &na_y,
+                               &dziecko)) {
+        porazka("cannot place a point of the window on the screen");
+    }
+}
+
+void GraWOknie::ruch(int x, int y) {
+    int ex = 0;
+    int ey = 0;
+    przelicz(x, y, ex, ey);
+    XTestFakeMotionEvent(serwer_.polaczenie(), -1, ex, ey, CurrentTime);
+    XSync(serwer_.polaczenie(), False);
+}
+
+void GraWOknie::wcisnij(Przycisk przycisk) {
+    XTestFakeButtonEvent(serwer_.polaczenie(), static_cast<unsigned>(przycisk), True, CurrentTime);
+    XSync(serwer_.polaczenie(), False);
+}
+
+void GraWOknie::pusc(Przycisk przycisk) {
+    XTestFakeButtonEvent(serwer_.polaczenie(), static_cast<unsigned>(przycisk), False, CurrentTime);
+    XSync(serwer_.polaczenie(), False);
+}
+
+void GraWOknie::klik(int x, int y, Przycisk przycisk) {
+    ruch(x, y);
+    wcisnij(przycisk);
+    pusc(przycisk);
+    czekaj_na_klatki();
+}
+
+void GraWOknie::klawisz(KeySym klawisz) {
+    Display* ekran = serwer_.polaczenie();
+    const KeyCode kod = XKeysymToKeycode(ekran, klawisz);
+    if (kod == 0) {
+        throw std::runtime_error("no key on the test server's keyboard makes keysym " +
+                                 std::to_string(klawisz));
+    }
+    XTestFakeKeyEvent(ekran, kod, True, CurrentTime);
+    XTestFakeKeyEvent(ekran, kod, False, CurrentTime);
+    XSync(ekran, False);
+    czekaj_na_klatki();
+}
+
+void GraWOknie::czekaj_na_klatki(int ile) {
+    // Every frame the game shows repaints the window, and DAMAGE reports each repaint. Damage
+    // from before the input is dropped; of the frames after it, the first may have read its
+    // events before the input arrived, the next ones cannot have.
+    Display* ekran = serwer_.polaczenie();
+    XSync(ekran, False);
+    XEvent zdarzenie;
+    while (XPending(ekran) > 0) {
+        XNextEvent(ekran, &zdarzenie);
+    }
+    XDamageSubtract(ekran, uszkodzenia_, None, None);
+    XFlush(ekran);
+    int klatki = 0;
+    Time ostatnia = 0;
+    const auto koniec = std::chrono::steady_clock::now() + 10s;
+    while (klatki < ile) {
+        while (klatki < ile && XPending(ekran) > 0) {
+            XNextEvent(ekran, &zdarzenie);
+            if (zdarzenie.type != zdarzenia_damage_ + XDamageNotify) {
+                continue;
+            }
+            const auto& uszkodzenie = reinterpret_cast<const XDamageNotifyEvent&>(zdarzenie);
+            if (uszkodzenie.damage != uszkodzenia_) {
+                continue;
+            }
+            XDamageSubtract(ekran, uszkodzenia_, None, None);
+            XFlush(ekran);
+            // One frame may reach the window in several pieces; frames are 1/30 s apart.
+            if (klatki == 0 || uszkodzenie.timestamp > ostatnia + 10) {
+                ++klatki;
+                ostatnia = uszkodzenie.timestamp;
+            }
+        }
+        if (klatki >= ile) {
+            break;
+        }
+        const auto zostalo = std::chrono::duration_cast<std::chrono::milliseconds>(
+            koniec - std::chrono::steady_clock::now());
+        if (zostalo.count() <= 0) {
+            porazka("the window drew no new frame for 10 s");
+        }
+        pollfd p{ConnectionNumber(ekran), POLLIN, 0};
+        ::poll(&p, 1, static_cast<int>(std::min<long long>(zostalo.count(), 100)));
+    }
+}
+
+Zrzut GraWOknie::zrzut() const {
+    return odczytaj(serwer_.polaczenie(), okno_, 0, 0, kSzerokosc, kWysokosc);
+}
+
+Kolor GraWOknie::piksel(int x, int y) const {
+    return odczytaj(serwer_.polaczenie(), okno_, x, y, 1, 1)(0, 0);
+}
+
+bool GraWOknie::ciemno() const {
+    // Three corners, far from the pointer on LATARKA, so none is in the flashlight's disc.
+    const Kolor czarny{0, 0, 0};
+    return piksel(790, 10) == czarny && piksel(790, 590) == czarny && piksel(10, 590) == czarny;
+}
+
+void GraWOknie::bariera() {
+    bool bylo_ciemno = ciemno();
+    for (int raz = 0; raz < 2; ++raz) {
+        klik(87, 432);  // LATARKA
+        bylo_ciemno = !bylo_ciemno;
+        if (!czekaj_az([&] { return ciemno() == bylo_ciemno; }, 10s)) {
+            porazka(bylo_ciemno ? "LATARKA did not darken the window"
+                                : "LATARKA did not take the darkness away");
+        }
+    }
+}
+
+void GraWOknie::popros_o_zamkniecie() {
+    Display* ekran = serwer_.polaczenie();
+    XEvent zdarzenie{};
+    zdarzenie.xclient.type = ClientMessage;
+    zdarzenie.xclient.window = okno_;
+    zdarzenie.xclient.message_type = serwer_.atom("WM_PROTOCOLS");
+    zdarzenie.xclient.format = 32;
+    zdarzenie.xclient.data.l[0] = static_cast<long>(serwer_.atom("WM_DELETE_WINDOW"));
+    zdarzenie.xclient.data.l[1] = CurrentTime;
+    XSendEvent(ekran, okno_, False, NoEventMask, &zdarzenie);
+    XSync(ekran, False);
+}
+
+Koniec GraWOknie::zamknij(std::chrono::milliseconds limit) {
+    popros_o_zamkniecie();
+    if (auto koniec = czekaj_na_koniec(limit)) {
+        return *koniec;
+    }
+    porazka("the game did not end after WM_DELETE_WINDOW");
+}
+
+std::optional<Koniec> GraWOknie::czekaj_na_koniec(std::chrono::milliseconds limit) {
+    auto koniec = proces_->czekaj(limit);
+    if (koniec) {
+        uszkodzenia_ = 0;  // went with the window
+        serwer_.ostatni_blad();
+    }
+    return koniec;
+}
+
+}  // namespace okno

@@ -1,0 +1,94 @@
+#pragma once
+// The built game running in a real window on the test program's X server, driven with real
+// input (XTest) and read back through its pixels (XGetImage).
+#include <X11/Xlib.h>
+#include <X11/extensions/Xdamage.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "proces.h"
+#include "serwer_x.h"
+#include "zrzut.h"
+
+namespace okno {
+
+enum class Przycisk { lewy = 1, srodkowy = 2, prawy = 3 };
+
+struct OpcjeGry {
+    // Written as "wyniki.dat" into the working directory before the start.
+    std::optional<std::string> wyniki_dat;
+    // Added to (or taken from) the game's environment; DISPLAY is set to the test server.
+    Srodowisko srodowisko;
+};
+
+// The path of the built game, from the build.
+std::string sciezka_gry();
+
+class GraWOknie {
+public:
+    // Starts the game in a fresh working directory and returns once its window is mapped and
+    // has drawn frames. Throws std::runtime_error (with the game's stderr) when it does not.
+    explicit GraWOknie(OpcjeGry opcje = {});
+    // A game still running is killed; after a failed test the last picture and the game's
+    // stderr are left for a person to look at.
+    ~GraWOknie();
+    GraWOknie(const GraWOknie&) = delete;
+    GraWOknie& operator=(const GraWOknie&) = delete;
+
+    SerwerX& serwer() const { return serwer_; }
+    Window okno() const { return okno_; }
+    pid_t pid() const { return proces_->pid(); }
+    const std::filesystem::path& katalog() const { return katalog_roboczy_; }
+    std::string stderr_gry() const;
+
+    // Input, in window coordinates. The game asks where the pointer is only when it handles
+    // a press, so klik() and klawisz() return once frames drawn after the input prove it was
+    // handled, with the pointer still in place.
+    void ruch(int x, int y);
+    void wcisnij(Przycisk przycisk);
+    void pusc(Przycisk przycisk);
+    void klik(int x, int y, Przycisk przycisk = Przycisk::lewy);
+    void klawisz(KeySym klawisz);
+    // Returns once `ile` frames have reached the screen after every input sent so far.
+    void czekaj_na_klatki(int ile = 3);
+
+    // Pixels as the window shows them.
+    Zrzut zrzut() const;
+    Kolor piksel(int x, int y) const;
+    // Polls snapshots until `warunek(zrzut)` holds; false after `limit`.
+    template <typename Warunek>
+    bool czekaj_na_obraz(Warunek&& warunek, std::chrono::milliseconds limit = 5s) const {
+        return czekaj_az([&] { return warunek(zrzut()); }, limit);
+    }
+
+    // Frame barrier: LATARKA on, darkness seen, LATARKA off, darkness gone. Every event sent
+    // before it has then been handled and drawn. Leaves the flashlight as it found it.
+    void bariera();
+    bool ciemno() const;  // the flashlight's darkness covers the window
+
+    // Asks the window to close the way a window manager does (WM_DELETE_WINDOW).
+    void popros_o_zamkniecie();
+    // popros_o_zamkniecie(), then the game's end; throws when it does not end within `limit`.
+    Koniec zamknij(std::chrono::milliseconds limit = 10s);
+    std::optional<Koniec> czekaj_na_koniec(std::chrono::milliseconds limit);
+
+private:
+    void znajdz_okno();
+    void przelicz(int x, int y, int& na_x, int& na_y) const;
+    [[noreturn]] void porazka(const std::string& co) const;
+
+    SerwerX& serwer_;
+    KatalogTymczasowy katalog_;
+    std::filesystem::path katalog_roboczy_;
+    std::filesystem::path plik_bledow_;
+    std::unique_ptr<Proces> proces_;
+    Window okno_ = 0;
+    Damage uszkodzenia_ = 0;
+    int zdarzenia_damage_ = 0;
+};
+
+}  // namespace okno

@@ -1,0 +1,103 @@
+#include "napisy.h"
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <cmath>
+#include <sstream>
+#include <stdexcept>
+
+#include "czcionka.h"
+#include "main.h"
+#include "serwer_x.h"
+
+namespace okno {
+
+namespace {
+
+constexpr unsigned kSzerokosc = 800;
+constexpr unsigned kWysokosc = 600;
+
+// SFML needs a display even to draw off screen; the font is loaded once, as the game does.
+void przygotuj() {
+    SerwerX::wspolny();
+    static const bool czcionka_gotowa = [] {
+        ustawienie_czcionki();
+        return true;
+    }();
+    (void)czcionka_gotowa;
+}
+
+Zrzut narysuj_tekst(const sf::Text& tekst, Kolor tlo) {
+    sf::RenderTexture plotno;
+    // Default context settings, like the game's window: no antialiasing.
+    if (!plotno.create(kSzerokosc, kWysokosc)) {
+        throw std::runtime_error("cannot create an SFML render texture");
+    }
+    plotno.clear(sf::Color(tlo.r, tlo.g, tlo.b));
+    plotno.draw(tekst);
+    plotno.display();
+    const sf::Image obraz = plotno.getTexture().copyToImage();
+    Zrzut wynik(static_cast<int>(kSzerokosc), static_cast<int>(kWysokosc));
+    for (unsigned y = 0; y < kWysokosc; ++y) {
+        for (unsigned x = 0; x < kSzerokosc; ++x) {
+            const sf::Color c = obraz.getPixel(x, y);
+            wynik.ustaw(static_cast<int>(x), static_cast<int>(y), {c.r, c.g, c.b});
+        }
+    }
+    return wynik;
+}
+
+}  // namespace
+
+Zrzut narysuj(const NapisGry& napis, Kolor tlo) {
+    przygotuj();
+    sf::Text tekst;
+    ustaw_tekst(tekst, napis.tekst_8bit, napis.rozmiar, napis.styl, napis.x, napis.y);
+    return narysuj_tekst(tekst, tlo);
+}
+
+Zrzut narysuj(const sf::String& napis, unsigned rozmiar, sf::Uint32 styl, float x, float y,
+              Kolor tlo) {
+    przygotuj();
+    sf::Text tekst;
+    ustaw_tekst(tekst, "", rozmiar, styl, x, y);
+    tekst.setString(napis);
+    return narysuj_tekst(tekst, tlo);
+}
+
+Prostokat obszar(const NapisGry& napis) {
+    przygotuj();
+    sf::Text tekst;
+    ustaw_tekst(tekst, napis.tekst_8bit, napis.rozmiar, napis.styl, napis.x, napis.y);
+    const sf::FloatRect granice = tekst.getGlobalBounds();
+    const int x0 = static_cast<int>(std::floor(granice.left)) - 1;
+    const int y0 = static_cast<int>(std::floor(granice.top)) - 1;
+    const int x1 = static_cast<int>(std::ceil(granice.left + granice.width)) + 1;
+    const int y1 = static_cast<int>(std::ceil(granice.top + granice.height)) + 1;
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+std::string Porownanie::opis() const {
+    std::ostringstream o;
+    o << "text area " << obszar.szerokosc << "x" << obszar.wysokosc << " at (" << obszar.x << ","
+      << obszar.y << "): " << rozne << " pixels differ (largest channel difference "
+      << najwieksza_roznica << "), " << tusz << " pixels of ink";
+    return o.str();
+}
+
+Porownanie porownaj(const Zrzut& okno, const NapisGry& napis, Kolor tlo, int tolerancja) {
+    const Zrzut wzor = narysuj(napis, tlo);
+    Porownanie wynik;
+    wynik.obszar = obszar(napis);
+    const Prostokat& o = wynik.obszar;
+    for (int y = o.y; y < o.y + o.wysokosc; ++y) {
+        for (int x = o.x; x < o.x + o.szerokosc; ++x) {
+            const int r = roznica(okno(x, y), wzor(x, y));
+            wynik.najwieksza_roznica = std::max(wynik.najwieksza_roznica, r);
+            wynik.rozne += r > tolerancja ? 1 : 0;
+            wynik.tusz += wzor(x, y) != tlo ? 1 : 0;
+        }
+    }
+    return wynik;
+}
+
+}  // namespace okno

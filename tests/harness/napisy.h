@@ -1,0 +1,44 @@
+#pragma once
+// Texts as the game's own font draws them, rendered in the test program (SFML on the test X
+// server), to compare with what the window shows.
+#include <SFML/Graphics/Text.hpp>
+#include <SFML/System/String.hpp>
+#include <string>
+
+#include "zrzut.h"
+
+namespace okno {
+
+// A text the way the game sets one up (ustaw_tekst): an 8-bit Windows-1250 string, black,
+// in the game's font.
+struct NapisGry {
+    std::string tekst_8bit;
+    unsigned rozmiar = 16;
+    sf::Uint32 styl = sf::Text::Regular;
+    float x = 0.f;
+    float y = 0.f;
+};
+
+// The text drawn over `tlo` on an 800x600 picture, as the window would show it there.
+Zrzut narysuj(const NapisGry& napis, Kolor tlo);
+// Any string, for checks of the font itself.
+Zrzut narysuj(const sf::String& napis, unsigned rozmiar, sf::Uint32 styl, float x, float y,
+              Kolor tlo);
+
+// The pixels a text can touch: its bounds, one pixel wider all round.
+Prostokat obszar(const NapisGry& napis);
+
+struct Porownanie {
+    Prostokat obszar;
+    int rozne = 0;  // pixels farther from the rendering than the tolerance
+    int najwieksza_roznica = 0;
+    int tusz = 0;  // pixels of the rendering that are not background
+    bool zgodne() const { return rozne == 0 && tusz > 0; }
+    std::string opis() const;
+};
+
+// Compares the window's pixels over the text's area with the text rendered over `tlo`.
+// A text that draws nothing never counts as a match.
+Porownanie porownaj(const Zrzut& okno, const NapisGry& napis, Kolor tlo, int tolerancja = 0);
+
+}  // namespace okno

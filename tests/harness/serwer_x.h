@@ -1,0 +1,56 @@
+#pragma once
+// A private X server (Xvfb) for the window tests, with one connection to it for looking at
+// windows and for sending input through XTest.
+#include <X11/Xlib.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "proces.h"
+
+namespace okno {
+
+class SerwerX {
+public:
+    // Starts Xvfb on a display it picks itself (-displayfd), so test programs running side by
+    // side each get their own. Throws std::runtime_error when the server does not come up.
+    SerwerX();
+    // Closes the connection and stops the server.
+    ~SerwerX();
+    SerwerX(const SerwerX&) = delete;
+    SerwerX& operator=(const SerwerX&) = delete;
+
+    // The test program's own server, started on first use. It also becomes this process's
+    // DISPLAY, so SFML drawing in the test program (napisy.h) renders on it.
+    static SerwerX& wspolny();
+    // Stops the shared server; main() does it once every test has run.
+    static void zatrzymaj_wspolny();
+
+    const std::string& nazwa() const { return nazwa_; }  // ":N"
+    Display* polaczenie() const { return ekran_; }
+    Window korzen() const;
+
+    Atom atom(const char* nazwa) const;
+    std::vector<Window> okna_najwyzsze() const;
+    // WM_NAME as Latin-1 text; nothing when the window has none.
+    std::optional<std::string> nazwa_okna(Window okno) const;
+    // A UTF8_STRING property such as _NET_WM_NAME.
+    std::optional<std::string> napis_utf8(Window okno, const char* wlasnosc) const;
+    std::optional<long> pid_okna(Window okno) const;  // _NET_WM_PID
+    // A property of 32-bit items of any type, such as _MOTIF_WM_HINTS.
+    std::optional<std::vector<long>> liczby(Window okno, const char* wlasnosc) const;
+
+    // X errors are recorded rather than ending the program: a window may vanish between two
+    // requests about it. Returns the error code of the last one since the previous call.
+    int ostatni_blad() const;
+
+private:
+    std::string nazwa_;
+    std::unique_ptr<KatalogTymczasowy> katalog_;
+    std::unique_ptr<Proces> xvfb_;
+    Display* ekran_ = nullptr;
+};
+
+}  // namespace okno

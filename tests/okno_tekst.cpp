@@ -1,0 +1,60 @@
+// The game's 8-bit texts in its own font: "ó" (0xF3 in Windows-1250) must come out as ó.
+#include <gtest/gtest.h>
+
+#include "czcionka.h"
+#include "gra_w_oknie.h"
+#include "napisy.h"
+#include "odczyt.h"
+
+namespace okno {
+namespace {
+
+int tusz(const Zrzut& z, Kolor tlo) {
+    int ile = 0;
+    for (int y = 0; y < z.wysokosc(); ++y) {
+        for (int x = 0; x < z.szerokosc(); ++x) {
+            ile += z(x, y) != tlo ? 1 : 0;
+        }
+    }
+    return ile;
+}
+
+TEST(Czcionka, EightBitOAcuteDrawsTheGlyphOfUPlus00F3) {
+    const Kolor tlo{255, 255, 255};
+    const auto rysuj = [&](const sf::String& napis) {
+        return narysuj(napis, 40, sf::Text::Regular, 10.f, 10.f, tlo);
+    };
+    const Zrzut z_bajtu = rysuj(napis_8bit("\xF3"));
+    ASSERT_GT(tusz(z_bajtu, tlo), 0) << "nothing drawn";
+    const Zrzut o_kreskowane = rysuj(sf::String(sf::Uint32{0x00F3}));
+    EXPECT_TRUE(z_bajtu == o_kreskowane) << z_bajtu.opis_roznic(o_kreskowane);
+
+    // What a wrong decoding would show instead: the font's box for a code point it lacks, or
+    // the letter without its accent.
+    EXPECT_TRUE(z_bajtu != rysuj(sf::String(sf::Uint32{0xFFFF})));
+    EXPECT_TRUE(z_bajtu != rysuj(sf::String("o")));
+}
+
+TEST(OknoTekst, OptionsLabelShowsTheOWithAcute) {
+    GraWOknie gra;
+    const Punkt opcje = srodek(Guzik::opcje);
+    gra.klik(opcje.x, opcje.y);
+    ASSERT_TRUE(gra.czekaj_na_obraz([](const Zrzut& z) { return stan(z) == 3; }));
+    const Zrzut z = gra.zrzut();
+
+    // The third of the five options, 40 px apart from y = 100: the default.
+    const NapisGry etykieta{"5 kolor\xF3w (domyslne)", 16, sf::Text::Bold, 330.f, 180.f};
+    const Porownanie zgodnosc = porownaj(z, etykieta, kPanel);
+    EXPECT_TRUE(zgodnosc.zgodne()) << zgodnosc.opis();
+
+    // The comparison does tell: the letter without its accent, or an undecoded byte, fails it.
+    for (const char* inny : {"5 kolorow (domyslne)", "5 kolor\x81w (domyslne)"}) {
+        NapisGry zly = etykieta;
+        zly.tekst_8bit = inny;
+        const Porownanie roznica = porownaj(z, zly, kPanel);
+        EXPECT_FALSE(roznica.zgodne()) << inny << ": " << roznica.opis();
+    }
+}
+
+}  // namespace
+}  // namespace okno
