@@ -1,0 +1,174 @@
+#!/usr/bin/env bash
+# The running game against a bare SFML window of the same size and frame rate (bazowe_okno):
+# CPU while idle, CPU with the flashlight on (game only), peak resident memory and the time
+# from start to the window being mapped, then the ratios and the targets:
+#   idle CPU at most 1.3 times the baseline's, peak memory at most the baseline's + 20 MB.
+#
+#   bench/wydajnosc.sh [BUILD_DIR]     (default build/; builds what it runs)
+#
+# Everything runs under a private Xvfb, one program at a time so neither takes CPU from the
+# other; with software OpenGL the drawing happens inside the program itself, so its own
+# utime+stime holds it. The X server's share is printed beside it: with no GPU every frame is
+# copied into the server, which is paid once per frame whatever is drawn.
+# Exit status: 0 all targets met, 1 a target missed, 2 the measurement itself failed.
+# ZELVON_OKRES sets the seconds per CPU measurement (default 10).
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+build="$(cd "${1:-$root/build}" && pwd)"
+okres="${ZELVON_OKRES:-10}"
+starty=3  # launches per program; the median start-up time is reported
+
+cmake --build "$build" --target zelvon bazowe_okno okno_x >/dev/null
+gra="$build/zelvon"
+baza="$build/bench/bazowe_okno"
+okno_x="$build/bench/okno_x"
+
+robocze="$(mktemp -d "${TMPDIR:-/tmp}/zelvon-wydajnosc-XXXXXX")"
+xvfb_pid=""
+program_pid=""
+sprzatnij() {
+    if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+    if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
+    wait 2>/dev/null || true
+    rm -rf "$robocze"
+}
+trap sprzatnij EXIT
+
+blad() {
+    echo "wydajnosc.sh: $*" >&2
+    exit 2
+}
+
+# The server writes its display number to the descriptor once it accepts connections.
+# -noreset: a server resetting as one program quits could refuse the next one's connection.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$robocze/ekran" \
+    2>"$robocze/xvfb.log" &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$robocze/ekran" ] && break
+    kill -0 "$xvfb_pid" 2>/dev/null || blad "Xvfb did not start: $(cat "$robocze/xvfb.log")"
+    sleep 0.1
+done
+[ -s "$robocze/ekran" ] || blad "Xvfb gave no display number"
+export DISPLAY=":$(head -n1 "$robocze/ekran")"
+
+hz="$(getconf CLK_TCK)"
+
+# utime + stime of a process, all its threads included, in clock ticks. The command name
+# may hold spaces, so the fields are counted from the last ')'.
+takty() {
+    local stat
+    stat="$(cat "/proc/$1/stat")" || return 1
+    stat="${stat##*) }"
+    # shellcheck disable=SC2086
+    set -- $stat
+    echo $((${12} + ${13}))
+}
+
+# The CPU share, in per cent of one core, of the program and of the X server over $okres s.
+# Sets udzial_programu and udzial_serwera.
+zmierz_cpu() {
+    local pid=$1 t0 t1 p0 p1 s0 s1
+    t0=$(date +%s%N)
+    p0=$(takty "$pid")
+    s0=$(takty "$xvfb_pid")
+    sleep "$okres"
+    t1=$(date +%s%N)
+    p1=$(takty "$pid") || blad "the program ended while being measured"
+    s1=$(takty "$xvfb_pid")
+    udzial_programu=$(awk -v d=$((p1 - p0)) -v hz="$hz" -v ns=$((t1 - t0)) \
+        'BEGIN { printf "%.2f", 100 * d / hz / (ns / 1e9) }')
+    udzial_serwera=$(awk -v d=$((s1 - s0)) -v hz="$hz" -v ns=$((t1 - t0)) \
+        'BEGIN { printf "%.2f", 100 * d / hz / (ns / 1e9) }')
+}
+
+# Starts a program in its own empty directory (the game keeps its records in the working
+# directory) and waits for its window. Sets program_pid and czas_startu (ms).
+uruchom() {
+    local program=$1 tytul=$2 katalog t0 t1
+    katalog="$(mktemp -d "$robocze/katalog-XXXXXX")"
+    t0=$(date +%s%N)
+    (cd "$katalog" && exec "$program") >"$katalog/wyjscie.log" 2>&1 &
+    program_pid=$!
+    t1=$("$okno_x" mapa "$tytul" 30) ||
+        blad "no window from $program: $(cat "$katalog/wyjscie.log")"
+    czas_startu=$(awk -v ns=$((t1 - t0)) 'BEGIN { printf "%.1f", ns / 1e6 }')
+}
+
+zatrzymaj() {
+    kill "$program_pid" 2>/dev/null || true
+    wait "$program_pid" 2>/dev/null || true
+    program_pid=""
+}
+
+szczyt_pamieci() {
+    awk '/^VmHWM:/ { print $2 }' "/proc/$1/status"
+}
+
+mediana() {
+    printf '%s\n' "$@" | sort -g | awk '{ v[NR] = $1 } END { print v[int((NR + 1) / 2)] }'
+}
+
+# Start-up several times, then idle CPU and memory on the last launch. Sets start_ms,
+# cpu_bezczynny, serwer_bezczynny and, for the game, cpu_latarka and serwer_latarka;
+# pamiec_kb last, since the flashlight may raise it.
+zmierz() {
+    local program=$1 tytul=$2 latarka=$3 czasy=() i przed po
+    for i in $(seq "$starty"); do
+        uruchom "$program" "$tytul"
+        czasy+=("$czas_startu")
+        if [ "$i" -lt "$starty" ]; then
+            zatrzymaj
+        fi
+    done
+    start_ms=$(mediana "${czasy[@]}")
+    sleep 2  # past the first frames
+    zmierz_cpu "$program_pid"
+    cpu_bezczynny=$udzial_programu
+    serwer_bezczynny=$udzial_serwera
+    if [ "$latarka" = tak ]; then
+        # A corner far from the pointer goes dark when the flashlight comes on.
+        przed=$("$okno_x" piksel "$tytul" 5 5)
+        "$okno_x" klik "$tytul" 87 432
+        sleep 1
+        po=$("$okno_x" piksel "$tytul" 5 5)
+        awk -v a="$przed" -v b="$po" 'BEGIN { split(a, x); split(b, y);
+            exit !(y[1] + y[2] + y[3] < (x[1] + x[2] + x[3]) / 2) }' ||
+            blad "the flashlight did not come on (corner $przed before, $po after)"
+        zmierz_cpu "$program_pid"
+        cpu_latarka=$udzial_programu
+        serwer_latarka=$udzial_serwera
+    fi
+    pamiec_kb=$(szczyt_pamieci "$program_pid")
+    zatrzymaj
+}
+
+echo "Xvfb $DISPLAY, ${okres} s per CPU figure, median of $starty starts"
+zmierz "$baza" "Zelvon baseline" nie
+b_start=$start_ms b_cpu=$cpu_bezczynny b_serwer=$serwer_bezczynny b_pam=$pamiec_kb
+zmierz "$gra" "Zelvon" tak
+g_start=$start_ms g_cpu=$cpu_bezczynny g_serwer=$serwer_bezczynny g_pam=$pamiec_kb
+g_lat=$cpu_latarka g_lat_serwer=$serwer_latarka
+
+awk -v bs="$b_start" -v bc="$b_cpu" -v bx="$b_serwer" -v bp="$b_pam" \
+    -v gs="$g_start" -v gc="$g_cpu" -v gx="$g_serwer" -v gp="$g_pam" \
+    -v gl="$g_lat" -v glx="$g_lat_serwer" '
+function iloraz(a, b) { return b > 0 ? sprintf("%.2f", a / b) : "n/a" }
+BEGIN {
+    mb = 1024 / 1e6  # VmHWM counts KiB
+    printf "%-22s %12s %12s %12s\n", "", "baseline", "game", "game/base"
+    printf "%-22s %12.2f %12.2f %12s\n", "idle CPU %", bc, gc, iloraz(gc, bc)
+    printf "%-22s %12s %12.2f %12s\n", "flashlight CPU %", "-", gl, iloraz(gl, bc)
+    printf "%-22s %12.2f %12.2f %12s\n", "X server idle CPU %", bx, gx, iloraz(gx, bx)
+    printf "%-22s %12s %12.2f %12s\n", "X server flash. CPU %", "-", glx, iloraz(glx, bx)
+    printf "%-22s %12.1f %12.1f %12s\n", "peak memory MB", bp * mb, gp * mb, iloraz(gp, bp)
+    printf "%-22s %12.1f %12.1f %12s\n", "start to mapped ms", bs, gs, iloraz(gs, bs)
+    printf "%-22s %12s %12s %+12.1f\n", "memory over base MB", "", "", (gp - bp) * mb
+    chybione = 0
+    if (gc <= 1.3 * bc) { print "idle CPU <= 1.3x baseline: met" }
+    else { print "idle CPU <= 1.3x baseline: MISSED"; chybione = 1 }
+    if ((gp - bp) * mb <= 20) { print "peak memory <= baseline + 20 MB: met" }
+    else { print "peak memory <= baseline + 20 MB: MISSED"; chybione = 1 }
+    exit chybione
+}'
