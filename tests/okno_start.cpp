@@ -32,7 +32,7 @@ TEST(Start, ThreeBallsThreePreviewColoursAndScore0) {
     EXPECT_TRUE(zero.zgodne()) << zero.opis();
     for (const char* inny : {"8", "6", "O"}) {
         NapisGry zly = wynik;
-        zly.tekst_8bit = inny;
+        zly.tekst = inny;
         EXPECT_FALSE(porownaj(z, zly, kGuzik).zgodne()) << "the score box also passes for " << inny;
     }
 }

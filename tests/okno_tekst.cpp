@@ -21,18 +21,18 @@ int tusz(const Zrzut& z, Kolor tlo) {
 
 TEST(Czcionka, EightBitOAcuteDrawsTheGlyphOfUPlus00F3) {
     const Kolor tlo{255, 255, 255};
-    const auto rysuj = [&](const sf::String& napis) {
-        return narysuj(napis, 40, sf::Text::Regular, 10.f, 10.f, tlo);
+    const auto rysuj = [&](const sf::String& tekst) {
+        return narysuj({tekst, 40, sf::Text::Regular, 10.f, 10.f}, tlo);
     };
     const Zrzut z_bajtu = rysuj(napis_8bit("\xF3"));
     ASSERT_GT(tusz(z_bajtu, tlo), 0) << "nothing drawn";
-    const Zrzut o_kreskowane = rysuj(sf::String(sf::Uint32{0x00F3}));
+    const Zrzut o_kreskowane = rysuj(unikod(U"\u00F3"));
     EXPECT_TRUE(z_bajtu == o_kreskowane) << z_bajtu.opis_roznic(o_kreskowane);
 
     // What a wrong decoding would show instead: the font's box for a code point it lacks, or
     // the letter without its accent.
-    EXPECT_TRUE(z_bajtu != rysuj(sf::String(sf::Uint32{0xFFFF})));
-    EXPECT_TRUE(z_bajtu != rysuj(sf::String("o")));
+    EXPECT_TRUE(z_bajtu != rysuj(unikod(U"\uFFFF")));
+    EXPECT_TRUE(z_bajtu != rysuj(unikod(U"o")));
 }
 
 TEST(OknoTekst, OptionsLabelShowsTheOWithAcute) {
@@ -42,17 +42,21 @@ TEST(OknoTekst, OptionsLabelShowsTheOWithAcute) {
     ASSERT_TRUE(gra.czekaj_na_obraz([](const Zrzut& z) { return stan(z) == 3; }));
     const Zrzut z = gra.zrzut();
 
-    // The third of the five options, 40 px apart from y = 100: the default.
-    const NapisGry etykieta{"5 kolor\xF3w (domyslne)", 16, sf::Text::Bold, 330.f, 180.f};
-    const Porownanie zgodnosc = porownaj(z, etykieta, kPanel);
-    EXPECT_TRUE(zgodnosc.zgodne()) << zgodnosc.opis();
-
-    // The comparison does tell: the letter without its accent, or an undecoded byte, fails it.
-    for (const char* inny : {"5 kolorow (domyslne)", "5 kolor\x81w (domyslne)"}) {
-        NapisGry zly = etykieta;
-        zly.tekst_8bit = inny;
-        const Porownanie roznica = porownaj(z, zly, kPanel);
-        EXPECT_FALSE(roznica.zgodne()) << inny << ": " << roznica.opis();
+    // The third of the five options, 40 px apart from y = 100: the default. It is the game's
+    // 8-bit text, and it is also exactly the letters with U+00F3 in the middle, whatever the
+    // game's decoding.
+    const auto etykieta = [](const Tekst& tekst) {
+        return NapisGry{tekst, 16, sf::Text::Bold, 330.f, 180.f};
+    };
+    for (const Tekst& dobry :
+         {Tekst("5 kolor\xF3w (domyslne)"), Tekst(unikod(U"5 kolor\u00F3w (domyslne)"))}) {
+        const Porownanie zgodnosc = porownaj(z, etykieta(dobry), kPanel);
+        EXPECT_TRUE(zgodnosc.zgodne()) << zgodnosc.opis();
+    }
+    // The comparison does tell: the letter without its accent, or a byte left undecoded, fails.
+    for (const Tekst& zly : {Tekst("5 kolorow (domyslne)"), Tekst("5 kolor\x81w (domyslne)")}) {
+        const Porownanie roznica = porownaj(z, etykieta(zly), kPanel);
+        EXPECT_FALSE(roznica.zgodne()) << roznica.opis();
     }
 }
 

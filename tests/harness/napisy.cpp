@@ -46,29 +46,30 @@ Zrzut narysuj_tekst(const sf::Text& tekst, Kolor tlo) {
     return wynik;
 }
 
-}  // namespace
-
-Zrzut narysuj(const NapisGry& napis, Kolor tlo) {
+sf::Text tekst_gry(const NapisGry& napis) {
     przygotuj();
     sf::Text tekst;
-    ustaw_tekst(tekst, napis.tekst_8bit, napis.rozmiar, napis.styl, napis.x, napis.y);
-    return narysuj_tekst(tekst, tlo);
+    ustaw_tekst(tekst, "", napis.rozmiar, napis.styl, napis.x, napis.y);
+    tekst.setString(napis.tekst.kody());
+    return tekst;
 }
 
-Zrzut narysuj(const sf::String& napis, unsigned rozmiar, sf::Uint32 styl, float x, float y,
-              Kolor tlo) {
-    przygotuj();
-    sf::Text tekst;
-    ustaw_tekst(tekst, "", rozmiar, styl, x, y);
-    tekst.setString(napis);
-    return narysuj_tekst(tekst, tlo);
+}  // namespace
+
+Tekst::Tekst(const char* bajty_8bit) : kody_(napis_8bit(bajty_8bit)) {}
+
+Tekst::Tekst(const std::string& bajty_8bit) : kody_(napis_8bit(bajty_8bit)) {}
+
+sf::String unikod(const std::u32string& kody) {
+    return sf::String::fromUtf32(kody.begin(), kody.end());
+}
+
+Zrzut narysuj(const NapisGry& napis, Kolor tlo) {
+    return narysuj_tekst(tekst_gry(napis), tlo);
 }
 
 Prostokat obszar(const NapisGry& napis) {
-    przygotuj();
-    sf::Text tekst;
-    ustaw_tekst(tekst, napis.tekst_8bit, napis.rozmiar, napis.styl, napis.x, napis.y);
-    const sf::FloatRect granice = tekst.getGlobalBounds();
+    const sf::FloatRect granice = tekst_gry(napis).getGlobalBounds();
     const int x0 = static_cast<int>(std::floor(granice.left)) - 1;
     const int y0 = static_cast<int>(std::floor(granice.top)) - 1;
     const int x1 = static_cast<int>(std::ceil(granice.left + granice.width)) + 1;

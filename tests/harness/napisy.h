@@ -9,10 +9,24 @@
 
 namespace okno {
 
-// A text the way the game sets one up (ustaw_tekst): an 8-bit Windows-1250 string, black,
-// in the game's font.
+// The characters of a text. A plain string is one of the game's 8-bit Windows-1250 texts and
+// is decoded the way the game decodes it (so "kolor\xF3w" is right); code points that owe
+// nothing to that decoding come from unikod().
+class Tekst {
+public:
+    Tekst(const char* bajty_8bit);         // NOLINT(google-explicit-constructor): on purpose
+    Tekst(const std::string& bajty_8bit);  // NOLINT(google-explicit-constructor)
+    Tekst(const sf::String& kody) : kody_(kody) {}  // NOLINT(google-explicit-constructor)
+    const sf::String& kody() const { return kody_; }
+
+private:
+    sf::String kody_;
+};
+sf::String unikod(const std::u32string& kody);
+
+// A text the way the game sets one up (ustaw_tekst): black, in the game's font.
 struct NapisGry {
-    std::string tekst_8bit;
+    Tekst tekst;
     unsigned rozmiar = 16;
     sf::Uint32 styl = sf::Text::Regular;
     float x = 0.f;
@@ -21,9 +35,6 @@ struct NapisGry {
 
 // The text drawn over `tlo` on an 800x600 picture, as the window would show it there.
 Zrzut narysuj(const NapisGry& napis, Kolor tlo);
-// Any string, for checks of the font itself.
-Zrzut narysuj(const sf::String& napis, unsigned rozmiar, sf::Uint32 styl, float x, float y,
-              Kolor tlo);
 
 // The pixels a text can touch: its bounds, one pixel wider all round.
 Prostokat obszar(const NapisGry& napis);

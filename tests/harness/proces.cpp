@@ -76,9 +76,10 @@ std::vector<char*> wskazniki(std::vector<std::string>& napisy) {
 // Runs in the child between fork() and exec(): system calls only, as the test program may
 // have threads (the software renderer starts some) whose locks a fork can leave held.
 [[noreturn]] void w_dziecku(pid_t rodzic, const char* program, char* const* argv, char* const* envp,
-                            const char* katalog, const char* plik_bledow, int deskryptor) {
+                            const char* katalog, const char* plik_bledow, int deskryptor,
+                            int sygnal_smierci) {
     // A test program killed by a time-out takes its children along.
-    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    ::prctl(PR_SET_PDEATHSIG, sygnal_smierci);
     if (::getppid() != rodzic) {
         ::_exit(127);
     }
@@ -136,7 +137,8 @@ Proces::Proces(const Uruchomienie& jak) {
     if (pid_ == 0) {
         w_dziecku(rodzic, jak.program.c_str(), argv.data(), envp.data(),
                   katalog.empty() ? nullptr : katalog.c_str(),
-                  plik_bledow.empty() ? nullptr : plik_bledow.c_str(), jak.przekazany_deskryptor);
+                  plik_bledow.empty() ? nullptr : plik_bledow.c_str(), jak.przekazany_deskryptor,
+                  jak.sygnal_po_smierci_rodzica);
     }
     ::setpgid(pid_, pid_);  // also from this side, so a kill right after fork reaches the group
 }

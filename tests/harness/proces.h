@@ -1,6 +1,7 @@
 #pragma once
 // Child processes for the window tests: the X server and the game. A child never outlives
 // the test program, not even one killed by a time-out, and is always reaped.
+#include <signal.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -28,6 +29,8 @@ struct Uruchomienie {
     std::filesystem::path katalog;         // working directory; empty keeps ours
     std::filesystem::path wyjscie_bledow;  // stderr goes here; empty keeps ours
     int przekazany_deskryptor = -1;        // if set, becomes descriptor 3 in the child
+    // Sent to the child when the test program dies; a server ends cleaner with SIGTERM.
+    int sygnal_po_smierci_rodzica = SIGKILL;
 };
 
 // How a child ended, as waitpid() told it.

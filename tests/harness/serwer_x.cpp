@@ -5,6 +5,7 @@
 #include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -93,6 +94,7 @@ SerwerX::SerwerX() : katalog_(std::make_unique<KatalogTymczasowy>("zelvon-xvfb")
                          "1280x1024x24", "-nolisten", "tcp",     "-noreset"};
         jak.wyjscie_bledow = dziennik;
         jak.przekazany_deskryptor = rura[1];
+        jak.sygnal_po_smierci_rodzica = SIGTERM;  // removes its lock file and socket
         xvfb_ = std::make_unique<Proces>(jak);
     } catch (...) {
         ::close(rura[0]);
