@@ -1,0 +1,348 @@
+// Play in the real window: selecting, moving, refused moves, lines and the score, the end of
+// a game and what reaches "wyniki.dat".
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gra_w_oknie.h"
+#include "gracz.h"
+#include "napisy.h"
+#include "odczyt.h"
+
+namespace okno {
+namespace {
+
+// Pixels that differ between two pictures outside the given cells' 50x50 squares.
+int roznice_poza(const Zrzut& a, const Zrzut& b, const std::vector<int>& pola) {
+    int ile = 0;
+    for (int y = 0; y < a.wysokosc(); ++y) {
+        for (int x = 0; x < a.szerokosc(); ++x) {
+            const bool w_polu = std::any_of(pola.begin(), pola.end(), [&](int p) {
+                const int x0 = 256 + 56 * (p % 9);
+                const int y0 = 50 + 56 * (p / 9);
+                return x >= x0 && x < x0 + 50 && y >= y0 && y < y0 + 50;
+            });
+            ile += !w_polu && a(x, y) != b(x, y) ? 1 : 0;
+        }
+    }
+    return ile;
+}
+
+std::vector<int> wybrane(const Zrzut& z) {
+    std::vector<int> pola;
+    for (int i = 0; i < 81; ++i) {
+        if (wybrana(z, i / 9, i % 9)) {
+            pola.push_back(i);
+        }
+    }
+    return pola;
+}
+
+void kliknij_pole(GraWOknie& gra, int pole) {
+    const Punkt p = srodek_pola(pole / 9, pole % 9);
+    gra.klik(p.x, p.y);
+}
+
+struct Plik {
+    std::string tresc;
+    ino_t inode = 0;
+    std::filesystem::file_time_type czas;
+};
+
+std::optional<Plik> stan_pliku(const std::filesystem::path& sciezka) {
+    struct stat s {};
+    if (::stat(sciezka.c_str(), &s) != 0) {
+        return std::nullopt;
+    }
+    return Plik{czytaj_plik(sciezka), s.st_ino, std::filesystem::last_write_time(sciezka)};
+}
+
+std::string rekordy(int trzy, int cztery, int piec, int szesc, int siedem) {
+    std::string tresc;
+    for (int r : {trzy, cztery, piec, szesc, siedem}) {
+        tresc += std::to_string(r) + "\n";
+    }
+    return tresc;
+}
+
+TEST(GraRuch, AClickSelectsOnlyThatBallAndASecondClickOnItKeepsIt) {
+    GraWOknie gra;
+    gra.bariera();
+    const Zrzut poczatek = gra.zrzut();
+    const Kody kody = plansza(poczatek);
+    std::vector<int> kule;
+    for (int i = 0; i < 81; ++i) {
+        if (kody[static_cast<size_t>(i)] > 0) {
+            kule.push_back(i);
+        }
+    }
+    ASSERT_EQ(kule.size(), 3u);
+    const int a = kule[0];
+    const int b = kule[1];
+
+    kliknij_pole(gra, a);
+    gra.bariera();
+    const Zrzut po_a = gra.zrzut();
+    EXPECT_EQ(wybrane(po_a), std::vector<int>{a});
+    EXPECT_EQ(plansza(po_a), kody);
+    EXPECT_EQ(roznice_poza(poczatek, po_a, {a}), 0) << "more than the ball's cell changed";
+    EXPECT_GT(roznice_poza(poczatek, po_a, {}), 0);
+
+    // Outside b's cell the picture is the first one again: a is back to its normal look.
+    kliknij_pole(gra, b);
+    gra.bariera();
+    const Zrzut po_b = gra.zrzut();
+    EXPECT_EQ(wybrane(po_b), std::vector<int>{b});
+    EXPECT_EQ(roznice_poza(poczatek, po_b, {b}), 0);
+
+    kliknij_pole(gra, b);
+    gra.bariera();
+    const Zrzut znowu_b = gra.zrzut();
+    EXPECT_EQ(znowu_b, po_b) << po_b.opis_roznic(znowu_b);
+}
+
+TEST(GraRuch, AMoveCarriesTheColourAndBringsExactlyThePreviewedBalls) {
+    GraWOknie gra;
+    Gracz gracz(gra, 0);
+    int nowe_zapowiedzi = 0;
+    int sprawdzone = 0;
+    for (int raz = 0; raz < 10 && sprawdzone < 3; ++raz) {
+        const Tura t = gracz.ruch(Zamiar::bez_linii);
+        ASSERT_EQ(t.stan, 1);
+        if (!t.znikniete.empty()) {
+            continue;  // the new balls happened to make a line of their own: not a plain turn
+        }
+        ++sprawdzone;
+        SCOPED_TRACE("turn " + std::to_string(raz));
+        const auto z = static_cast<size_t>(t.ruch.z);
+        const auto na = static_cast<size_t>(t.ruch.na);
+        EXPECT_EQ(t.przed[na], 0);
+        EXPECT_EQ(t.po[na], t.przed[z]) << "the colour did not arrive";
+
+        // Read straight from the two pictures: all else that changed is a new ball on a cell
+        // that was empty (or that the move emptied).
+        std::vector<int> kolory_nowych;
+        for (size_t i = 0; i < 81; ++i) {
+            if (i == na || t.przed[i] == t.po[i]) {
+                continue;
+            }
+            EXPECT_TRUE(t.przed[i] == 0 || i == z) << "cell " << i << " lost its ball";
+            if (t.po[i] != 0) {
+                kolory_nowych.push_back(t.po[i]);
+            }
+        }
+        if (t.po[z] == t.przed[z]) {
+            kolory_nowych.push_back(t.po[z]);  // a new ball of the same colour took its place
+        }
+        std::vector<int> zapowiedziane(t.podglad_przed.begin(), t.podglad_przed.end());
+        std::sort(kolory_nowych.begin(), kolory_nowych.end());
+        std::sort(zapowiedziane.begin(), zapowiedziane.end());
+        EXPECT_EQ(kolory_nowych, zapowiedziane);
+
+        for (int kod : t.podglad_po) {
+            EXPECT_GE(kod, 1);
+            EXPECT_LE(kod, 5);
+        }
+        nowe_zapowiedzi += t.podglad_po != t.podglad_przed ? 1 : 0;
+        EXPECT_TRUE(pokazuje_wynik(t.zrzut, 0));
+        EXPECT_EQ(t.niezgodnosc, "");
+    }
+    EXPECT_EQ(sprawdzone, 3);
+    // Each preview is a new draw; three draws all equal to the one before is a 1 in 2e6 chance.
+    EXPECT_GT(nowe_zapowiedzi, 0);
+}
+
+TEST(GraRuch, AMoveToACellTheBallCannotReachChangesNothing) {
+    GraWOknie gra;
+    Gracz gracz(gra, 0);
+    bool zamurowana = false;  // a ball with no empty neighbour
+    bool odcieta = false;     // an empty cell the ball's empty area does not reach
+    for (int raz = 0; raz < 80 && !(zamurowana && odcieta); ++raz) {
+        const Zrzut z = gra.zrzut();
+        if (stan(z) == 2) {
+            gracz.resetuj();
+            continue;
+        }
+        const Kody kody = plansza(z);
+        std::optional<Ruch> odmowa;
+        const char* opis = "";
+        for (int kula = 0; kula < 81 && !odmowa; ++kula) {
+            if (kody[static_cast<size_t>(kula)] <= 0) {
+                continue;
+            }
+            const auto cele = osiagalne(kody, kula);
+            const bool brak_ruchu =
+                std::none_of(cele.begin(), cele.end(), [](bool b) { return b; });
+            if (brak_ruchu == zamurowana) {
+                continue;  // this kind is done
+            }
+            for (int cel = 0; cel < 81; ++cel) {
+                if (kody[static_cast<size_t>(cel)] == 0 && !cele[static_cast<size_t>(cel)]) {
+                    odmowa = Ruch{kula, cel};
+                    opis = brak_ruchu ? "a walled-in ball" : "a cell cut off from the ball";
+                    (brak_ruchu ? zamurowana : odcieta) = true;
+                    break;
+                }
+            }
+        }
+        if (!odmowa) {
+            ASSERT_EQ(gracz.ruch(Zamiar::koniec).niezgodnosc, "");
+            continue;
+        }
+        SCOPED_TRACE(opis);
+        kliknij_pole(gra, odmowa->z);
+        gra.bariera();
+        const Zrzut wybrana_kula = gra.zrzut();
+        ASSERT_EQ(wybrane(wybrana_kula), std::vector<int>{odmowa->z});
+        kliknij_pole(gra, odmowa->na);
+        gra.bariera();
+        const Zrzut po = gra.zrzut();
+        EXPECT_EQ(po, wybrana_kula) << wybrana_kula.opis_roznic(po);
+    }
+    EXPECT_TRUE(zamurowana) << "no walled-in ball came up in 80 turns";
+    EXPECT_TRUE(odcieta) << "no cut-off cell came up in 80 turns";
+}
+
+TEST(GraWynik, ALineVanishesAndTheBoxShowsItsPoints) {
+    GraWOknie gra;
+    Gracz gracz(gra, 0);
+    std::optional<Tura> z_linia;
+    for (int raz = 0; raz < 300 && !z_linia; ++raz) {
+        if (stan(gra.zrzut()) == 2) {
+            gracz.resetuj();
+        }
+        Tura t = gracz.ruch(Zamiar::punkty);
+        ASSERT_EQ(t.niezgodnosc, "");
+        // The first points of a game, from one straight line the moved ball completed.
+        if (t.linia && t.wynik == t.punkty) {
+            const auto& zn = t.znikniete;
+            const auto wspolne = [&](auto cecha) {
+                return std::all_of(zn.begin(), zn.end(),
+                                   [&](int p) { return cecha(p) == cecha(zn.front()); });
+            };
+            if (wspolne([](int p) { return p / 9; }) || wspolne([](int p) { return p % 9; }) ||
+                wspolne([](int p) { return p / 9 - p % 9; }) ||
+                wspolne([](int p) { return p / 9 + p % 9; })) {
+                z_linia = std::move(t);
+            }
+        }
+    }
+    ASSERT_TRUE(z_linia) << "no line in 300 moves";
+    const Tura& t = *z_linia;
+    const int kule = static_cast<int>(t.znikniete.size());
+    ASSERT_GE(kule, 5);
+    EXPECT_NE(std::find(t.znikniete.begin(), t.znikniete.end(), t.ruch.na), t.znikniete.end())
+        << "the moved ball was not part of the line";
+    EXPECT_TRUE(t.nowe.empty()) << "new balls came after a line";
+    EXPECT_EQ(t.podglad_po, t.podglad_przed);
+    // Five colours: 5 points, 2 more for each ball beyond five.
+    EXPECT_EQ(t.wynik, 5 + 2 * (kule - 5));
+    // The box, read against every number up to 300, shows that and nothing else.
+    EXPECT_EQ(odczytaj_wynik(t.zrzut, 0, 300), std::optional<int>(t.wynik));
+}
+
+TEST(GraKoniec, AFullBoardEndsTheGameAndTheScoreBecomesTheRecord) {
+    GraWOknie gra;
+    Gracz gracz(gra, 0);
+    gracz.graj_do_punktow(1);
+    const int wynik = gracz.graj_do_konca();
+    ASSERT_GT(wynik, 0);
+
+    const Zrzut koniec = gra.zrzut();
+    ASSERT_EQ(stan(koniec), 2);
+    const Porownanie baner =
+        porownaj(koniec, {"Koniec gry!", 50, sf::Text::Regular, 380.f, 240.f}, kPanel);
+    EXPECT_TRUE(baner.zgodne()) << baner.opis();
+    EXPECT_TRUE(pokazuje_wynik(koniec, wynik));
+
+    const auto plik = gra.katalog() / "wyniki.dat";
+    const auto zapisany = stan_pliku(plik);
+    ASSERT_TRUE(zapisany) << "no wyniki.dat after the game ended";
+    EXPECT_EQ(zapisany->tresc, rekordy(0, 0, wynik, 0, 0));
+
+    // The board under the banner takes no clicks.
+    gra.bariera();
+    const Zrzut przed = gra.zrzut();
+    for (int pole : {0, 40, 80, 4, 76}) {
+        kliknij_pole(gra, pole);
+    }
+    gra.bariera();
+    const Zrzut po = gra.zrzut();
+    EXPECT_EQ(po, przed) << przed.opis_roznic(po);
+
+    const Punkt wyniki = srodek(Guzik::wyniki);
+    gra.klik(wyniki.x, wyniki.y);
+    ASSERT_TRUE(gra.czekaj_na_obraz([](const Zrzut& z) { return stan(z) == 4; }));
+    const Zrzut tabela = gra.zrzut();
+    for (int i = 0; i < 5; ++i) {
+        const std::string rekord = std::to_string(i == 2 ? wynik : 0);
+        const Porownanie wiersz =
+            porownaj(tabela, {rekord, 16, sf::Text::Bold, 270.f, 100.f + 40.f * i}, kPanel);
+        EXPECT_TRUE(wiersz.zgodne()) << (i + 3) << " colours, " << rekord << ": " << wiersz.opis();
+    }
+    gra.klik(wyniki.x, wyniki.y);
+    EXPECT_TRUE(gra.czekaj_na_obraz([](const Zrzut& z) { return stan(z) == 2; }))
+        << "the records closed onto state " << stan(gra.zrzut());
+
+    // Closing offers the same score once more: not better, so the file is left alone.
+    const Koniec zamkniecie = gra.zamknij();
+    EXPECT_EQ(zamkniecie.kod(), 0) << zamkniecie.opis();
+    const auto na_koniec = stan_pliku(plik);
+    ASSERT_TRUE(na_koniec);
+    EXPECT_EQ(na_koniec->tresc, zapisany->tresc);
+    EXPECT_EQ(na_koniec->inode, zapisany->inode) << "the file was replaced";
+    EXPECT_TRUE(na_koniec->czas == zapisany->czas) << "the file was rewritten";
+}
+
+struct Zamkniecie {
+    const char* opis;
+    std::optional<std::string> przed;
+    // Records expected after a game closed with score `w`.
+    std::string (*po)(int w);
+};
+
+class GraZamkniecie : public ::testing::TestWithParam<Zamkniecie> {};
+
+TEST_P(GraZamkniecie, ClosingMidGameOffersTheScoreAsARecord) {
+    const Zamkniecie& p = GetParam();
+    OpcjeGry opcje;
+    opcje.wyniki_dat = p.przed;
+    GraWOknie gra(opcje);
+    const auto plik = gra.katalog() / "wyniki.dat";
+    const auto na_poczatku = stan_pliku(plik);
+
+    const int wynik = graj_do_punktow(gra, 1);
+    ASSERT_EQ(stan(gra.zrzut()), 1);
+    EXPECT_EQ(stan_pliku(plik).has_value(), na_poczatku.has_value())
+        << "the file changed during play";
+
+    const Koniec koniec = gra.zamknij();
+    EXPECT_EQ(koniec.kod(), 0) << koniec.opis();
+    const auto po = stan_pliku(plik);
+    ASSERT_TRUE(po) << "no wyniki.dat after closing";
+    EXPECT_EQ(po->tresc, p.po(wynik)) << "score " << wynik;
+    if (na_poczatku && po->tresc == na_poczatku->tresc) {
+        EXPECT_EQ(po->inode, na_poczatku->inode) << "a record that stays was written anyway";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rekordy, GraZamkniecie,
+                         ::testing::Values(Zamkniecie{"no file", std::nullopt,
+                                                      [](int w) { return rekordy(0, 0, w, 0, 0); }},
+                                           Zamkniecie{"a lower record", rekordy(1, 2, 3, 4, 5),
+                                                      [](int w) { return rekordy(1, 2, w, 4, 5); }},
+                                           Zamkniecie{
+                                               "a higher record", rekordy(7, 8, 900, 10, 11),
+                                               [](int) { return rekordy(7, 8, 900, 10, 11); }}),
+                         [](const ::testing::TestParamInfo<Zamkniecie>& info) {
+                             std::string nazwa = info.param.opis;
+                             std::replace(nazwa.begin(), nazwa.end(), ' ', '_');
+                             return nazwa;
+                         });
+
+}  // namespace
+}  // namespace okno
