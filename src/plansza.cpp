@@ -1,17 +1,39 @@
 #include "plansza.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
+
+namespace {
+
+// The board's geometry: cell (r, c) is a 50x50 square at (256 + 56c, 50 + 56r) with a
+// 2-pixel outline, so its bounds are 54x54 from (254 + 56c, 48 + 56r).
+constexpr float kLewo = 256.f;
+constexpr float kGora = 50.f;
+constexpr float kSkok = 56.f;
+constexpr float kBok = 50.f;
+constexpr float kObwodka = 2.f;
+
+// The rows or columns whose bounds a span [poczatek, koniec) can overlap. Testing only these
+// finds exactly the cells a scan of all 81 would, without taking 81 cells' bounds per click.
+void zakres(float poczatek, float koniec, float pierwsza, int& od, int& do_) {
+    const float bok = kBok + 2.f * kObwodka;
+    od = std::max(0, static_cast<int>(std::floor((poczatek - pierwsza - bok) / kSkok)));
+    do_ = std::min(8, static_cast<int>(std::ceil((koniec - pierwsza) / kSkok)));
+}
+
+}  // namespace
 
 PLANSZA::PLANSZA() : brak_linii(true), liczba_kolorow(5), zaznaczona(false) {
     for (int r = 0; r < 9; ++r) {
         for (int c = 0; c < 9; ++c) {
             sf::RectangleShape& pole = pola[r][c];
-            pole.setPosition(256.f + 56.f * c, 50.f + 56.f * r);
-            pole.setSize({50.f, 50.f});
+            pole.setPosition(kLewo + kSkok * c, kGora + kSkok * r);
+            pole.setSize({kBok, kBok});
             pole.setFillColor(sf::Color(100, 100, 100, 255));
-            pole.setOutlineThickness(2.f);
+            pole.setOutlineThickness(kObwodka);
             pole.setOutlineColor(sf::Color(200, 200, 200, 255));
-            siatka[r][c].ksztalt.setPosition(260.f + 56.f * c, 54.f + 56.f * r);
+            siatka[r][c].ksztalt.setPosition(kLewo + 4.f + kSkok * c, kGora + 4.f + kSkok * r);
         }
     }
 }
@@ -57,11 +79,13 @@ void PLANSZA::wyczysc_siatke() {
 // ---- Selecting and moving -------------------------------------------------------------
 
 void PLANSZA::zaznaczanie(sf::CircleShape& kursor) {
-    for (int r = 0; r < 9; ++r) {
-        for (int c = 0; c < 9; ++c) {
+    const sf::FloatRect sonda = kursor.getGlobalBounds();
+    int r0, r1, c0, c1;
+    pola_w_zasiegu(sonda, r0, r1, c0, c1);
+    for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) {
             KULKA& kulka = siatka[r][c];
-            if (!kulka.zajeta ||
-                !pola[r][c].getGlobalBounds().intersects(kursor.getGlobalBounds())) {
+            if (!kulka.zajeta || !pola[r][c].getGlobalBounds().intersects(sonda)) {
                 continue;
             }
             if (zaznaczona && !kulka.wybrana) {
@@ -92,15 +116,18 @@ void PLANSZA::odznacz_kulke() {
 }
 
 bool PLANSZA::przestawienie(sf::CircleShape& kursor) {
-    for (int r = 0; r < 9; ++r) {
-        for (int c = 0; c < 9; ++c) {
-            if (!pola[r][c].getGlobalBounds().intersects(kursor.getGlobalBounds())) {
+    const sf::FloatRect sonda = kursor.getGlobalBounds();
+    int r0, r1, c0, c1;
+    pola_w_zasiegu(sonda, r0, r1, c0, c1);
+    for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) {
+            // Only an empty cell can take the ball; an occupied one is not worth a search.
+            if (siatka[r][c].zajeta || !pola[r][c].getGlobalBounds().intersects(sonda)) {
                 continue;
             }
             short odwiedzone[11][11];
             wyczysc_odwiedzone(odwiedzone);
-            if (siatka[r][c].zajeta ||
-                !droga_wolna(zaznaczona_kolumna, zaznaczony_wiersz, c, r, odwiedzone)) {
+            if (!droga_wolna(zaznaczona_kolumna, zaznaczony_wiersz, c, r, odwiedzone)) {
                 continue;
             }
             if (zaznaczona) {
@@ -118,6 +145,11 @@ bool PLANSZA::przestawienie(sf::CircleShape& kursor) {
         }
     }
     return false;
+}
+
+void PLANSZA::pola_w_zasiegu(const sf::FloatRect& sonda, int& r0, int& r1, int& c0, int& c1) {
+    zakres(sonda.left, sonda.left + sonda.width, kLewo - kObwodka, c0, c1);
+    zakres(sonda.top, sonda.top + sonda.height, kGora - kObwodka, r0, r1);
 }
 
 void PLANSZA::wyczysc_odwiedzone(short (*odwiedzone)[11]) {

@@ -56,6 +56,8 @@ public:
     void wstaw_wylosowane();
 
 private:
+    // The rows r0..r1 and columns c0..c1 of the cells whose bounds may meet the probe's.
+    void pola_w_zasiegu(const sf::FloatRect& sonda, int& r0, int& r1, int& c0, int& c1);
     // One line of `dlugosc` cells from (wiersz, kolumna) in steps of (krok_w, krok_k).
     void sprawdz_linie(int wiersz, int kolumna, int krok_w, int krok_k, int dlugosc);
 };

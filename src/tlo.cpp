@@ -22,7 +22,18 @@ TLO::TLO() {
 TLO::~TLO() = default;
 
 void TLO::wyswietl(sf::RenderWindow* okno) {
-    okno->draw(tlo_okna);
+    // At rest the background covers the whole window with one opaque colour, which is what a
+    // clear to that colour paints too, at a fraction of the cost of filling a full-window
+    // shape in software rendering. Moved about at 666, it is drawn as a shape.
+    const sf::Vector2u rozmiar = okno->getSize();
+    if (tlo_okna.getPosition() == sf::Vector2f(0.f, 0.f) && tlo_okna.getFillColor().a == 255 &&
+        tlo_okna.getSize().x >= rozmiar.x && tlo_okna.getSize().y >= rozmiar.y &&
+        okno->getView().getSize() == sf::Vector2f(rozmiar) &&
+        okno->getView().getCenter() == sf::Vector2f(rozmiar) / 2.f) {
+        okno->clear(tlo_okna.getFillColor());
+    } else {
+        okno->draw(tlo_okna);
+    }
     okno->draw(panel_boczny);
 }
 
