@@ -1,0 +1,191 @@
+// libFuzzer target: any bytes as the contents of "wyniki.dat".
+//
+// Each input goes through the loader three ways, and every result is compared with wzorzec(),
+// the reading rules written out by hand without the streams:
+//  - wczytaj_rekordy() on a stream, over records that already hold values, so that slots past
+//    the first failure must come out untouched;
+//  - the game's PUNKTY reading a real "wyniki.dat" in a directory of its own;
+//  - a record saved over that file, which must then hold exactly five "<n>\n" lines that read
+//    back as the records in memory, with no temporary file left beside it.
+// A mismatch prints the input and aborts, which libFuzzer keeps as a crash artifact.
+#include <stdlib.h>
+
+#include <array>
+#include <climits>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "punkty.h"
+
+namespace {
+
+using Rekordy = std::array<int, 5>;
+
+bool bialy(unsigned char znak) {
+    // The "C" locale's white space, which is what the stream skips.
+    return znak == ' ' || (znak >= '\t' && znak <= '\r');
+}
+
+// Up to five numbers in order. Before each, white space is skipped; running out of input there
+// ends the reading with this slot and the rest as they were. Then an optional sign and decimal
+// digits: none is a failure that stores 0, a value outside int stores the nearest limit, and
+// either ends the reading.
+Rekordy wzorzec(const std::string& tresc, Rekordy rekordy) {
+    std::size_t i = 0;
+    for (int& rekord : rekordy) {
+        while (i < tresc.size() && bialy(static_cast<unsigned char>(tresc[i]))) {
+            ++i;
+        }
+        if (i == tresc.size()) {
+            break;
+        }
+        bool ujemna = false;
+        if (tresc[i] == '+' || tresc[i] == '-') {
+            ujemna = tresc[i] == '-';
+            ++i;
+        }
+        bool cyfry = false;
+        long long wartosc = 0;
+        for (; i < tresc.size() && tresc[i] >= '0' && tresc[i] <= '9'; ++i) {
+            cyfry = true;
+            // Past 2^31 only "too big" matters; stop growing so nothing overflows here.
+            if (wartosc <= 1LL + INT_MAX) {
+                wartosc = wartosc * 10 + (tresc[i] - '0');
+            }
+        }
+        if (!cyfry) {
+            rekord = 0;
+            break;
+        }
+        if (ujemna) {
+            wartosc = -wartosc;
+        }
+        if (wartosc > INT_MAX || wartosc < INT_MIN) {
+            rekord = wartosc > 0 ? INT_MAX : INT_MIN;
+            break;
+        }
+        rekord = static_cast<int>(wartosc);
+    }
+    return rekordy;
+}
+
+std::string jako_tekst(const Rekordy& r) {
+    std::string tekst;
+    for (int v : r) {
+        tekst += std::to_string(v) + ' ';
+    }
+    return tekst;
+}
+
+std::string czytaj(const char* plik) {
+    std::ifstream wejscie(plik, std::ios::binary);
+    std::ostringstream tresc;
+    tresc << wejscie.rdbuf();
+    return tresc.str();
+}
+
+[[noreturn]] void porazka(const std::string& co, const std::string& tresc) {
+    std::fprintf(stderr, "\nfuzz_rekordy: %s\ninput (%zu bytes):", co.c_str(), tresc.size());
+    for (std::size_t i = 0; i < tresc.size() && i < 200; ++i) {
+        std::fprintf(stderr, " %02x", static_cast<unsigned char>(tresc[i]));
+    }
+    std::fprintf(stderr, "%s\n", tresc.size() > 200 ? " ..." : "");
+    std::abort();
+}
+
+void sprawdz_rowne(const Rekordy& jest, const Rekordy& ma_byc, const char* gdzie,
+                   const std::string& tresc) {
+    if (jest != ma_byc) {
+        porazka(std::string(gdzie) + ": got " + jako_tekst(jest) + "expected " + jako_tekst(ma_byc),
+                tresc);
+    }
+}
+
+Rekordy z_tablicy(const int (&t)[5]) {
+    return {t[0], t[1], t[2], t[3], t[4]};
+}
+
+std::filesystem::path katalog_roboczy;
+std::filesystem::path katalog_startowy;
+
+void sprzatnij() {
+    std::error_code blad;
+    std::filesystem::remove_all(katalog_roboczy, blad);
+}
+
+// PUNKTY reads and writes "wyniki.dat" in the working directory, while libFuzzer resolves its
+// corpus and artifact paths against the one it was started in: each input gets the former,
+// and the latter comes back before libFuzzer does anything else.
+struct WKataloguRoboczym {
+    WKataloguRoboczym() { std::filesystem::current_path(katalog_roboczy); }
+    ~WKataloguRoboczym() { std::filesystem::current_path(katalog_startowy); }
+};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    std::string wzor = (std::filesystem::temp_directory_path() / "zelvon-fuzz-XXXXXX").string();
+    if (mkdtemp(wzor.data()) == nullptr) {
+        std::perror("fuzz_rekordy: working directory");
+        std::exit(1);
+    }
+    katalog_roboczy = wzor;
+    katalog_startowy = std::filesystem::current_path();
+    std::atexit(sprzatnij);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozmiar) {
+    const std::string tresc(reinterpret_cast<const char*>(dane), rozmiar);
+    const WKataloguRoboczym w_katalogu;
+
+    // Values no file of five small scores would hold, so a slot written by mistake shows.
+    const Rekordy przed = {-7, 1000001, INT_MIN, INT_MAX, 42};
+    int rekordy[5] = {przed[0], przed[1], przed[2], przed[3], przed[4]};
+    std::istringstream wejscie(tresc);
+    wczytaj_rekordy(wejscie, rekordy);
+    sprawdz_rowne(z_tablicy(rekordy), wzorzec(tresc, przed), "stream", tresc);
+
+    std::ofstream(plik_rekordow, std::ios::binary | std::ios::trunc) << tresc;
+    PUNKTY punkty;
+    Rekordy oczekiwane = wzorzec(tresc, {0, 0, 0, 0, 0});
+    sprawdz_rowne(z_tablicy(punkty.rekordy), oczekiwane, "PUNKTY", tresc);
+    for (int i = 0; i < 5; ++i) {
+        if (punkty.teksty_rekordow[i].getString().toAnsiString() != std::to_string(oczekiwane[i])) {
+            porazka("record " + std::to_string(i) + " shown as " +
+                        punkty.teksty_rekordow[i].getString().toAnsiString(),
+                    tresc);
+        }
+    }
+
+    if (oczekiwane[2] < INT_MAX) {
+        punkty.wynik = oczekiwane[2] + 1;
+        punkty.dodaj_wynik(5);
+        oczekiwane[2] = punkty.wynik;
+        sprawdz_rowne(z_tablicy(punkty.rekordy), oczekiwane, "after the save", tresc);
+        std::string linie;
+        for (int v : oczekiwane) {
+            linie += std::to_string(v) + '\n';
+        }
+        const std::string zapisane = czytaj(plik_rekordow);
+        if (zapisane != linie) {
+            porazka("saved file is \"" + zapisane + "\", expected \"" + linie + "\"", tresc);
+        }
+        int ponownie[5] = {1, 1, 1, 1, 1};
+        std::istringstream odczyt(zapisane);
+        wczytaj_rekordy(odczyt, ponownie);
+        sprawdz_rowne(z_tablicy(ponownie), oczekiwane, "saved file read back", tresc);
+    }
+    for (const auto& wpis : std::filesystem::directory_iterator(".")) {
+        if (wpis.path().filename() != plik_rekordow) {
+            porazka("left behind: " + wpis.path().filename().string(), tresc);
+        }
+    }
+    return 0;
+}
