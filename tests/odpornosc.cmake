@@ -167,3 +167,14 @@ else()
     COMMAND sh -c "echo 'clang++ is missing: tools/zelvon-dev installs clang and libclang-rt-14-dev'; exit 77")
   set_tests_properties(fuzz_rekordy PROPERTIES LABELS fuzz SKIP_RETURN_CODE 77)
 endif()
+
+# --- Saves killed midway --------------------------------------------------------------------
+add_executable(zapis_rekordu "${CMAKE_CURRENT_LIST_DIR}/przerwany_zapis/zapis_rekordu.cpp")
+target_link_libraries(zapis_rekordu PRIVATE zelvon_gra)
+add_executable(testy_przerwanego_zapisu
+  "${CMAKE_CURRENT_LIST_DIR}/przerwany_zapis/test_przerwany_zapis.cpp")
+target_link_libraries(testy_przerwanego_zapisu PRIVATE GTest::gtest GTest::gtest_main)
+target_compile_definitions(testy_przerwanego_zapisu PRIVATE
+  ZELVON_ZAPIS_REKORDU="$<TARGET_FILE:zapis_rekordu>")
+add_dependencies(testy_przerwanego_zapisu zapis_rekordu)
+gtest_discover_tests(testy_przerwanego_zapisu DISCOVERY_TIMEOUT 60 PROPERTIES LABELS kill TIMEOUT 300)

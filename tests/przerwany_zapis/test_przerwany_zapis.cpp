@@ -1,0 +1,395 @@
+// A record save killed with SIGKILL at any moment must leave "wyniki.dat" holding exactly the old
+// records or exactly the new ones: never missing (when there was one), empty or half written.
+// The saving is done by zapis_rekordu, a separate program on the game's code; it is killed at
+// every system call of the save in turn under ptrace, then at random moments of a run of saves.
+// A temporary file left by a kill is expected (nothing can clean up after SIGKILL), but it must
+// never stand in for the records.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+const char kPlik[] = "wyniki.dat";
+
+std::optional<std::string> czytaj(const fs::path& plik) {
+    std::ifstream wejscie(plik, std::ios::binary);
+    if (!wejscie) {
+        return std::nullopt;
+    }
+    std::ostringstream tresc;
+    tresc << wejscie.rdbuf();
+    return tresc.str();
+}
+
+void pisz(const fs::path& plik, const std::string& tresc) {
+    std::ofstream(plik, std::ios::binary | std::ios::trunc) << tresc;
+}
+
+// A fresh directory for one run of the helper, removed with everything left in it.
+class Katalog {
+public:
+    Katalog() {
+        std::string wzor = (fs::temp_directory_path() / "zelvon-zabicie-XXXXXX").string();
+        if (mkdtemp(wzor.data()) == nullptr) {
+            throw std::runtime_error("mkdtemp failed");
+        }
+        sciezka_ = wzor;
+    }
+    ~Katalog() {
+        std::error_code blad;
+        fs::remove_all(sciezka_, blad);
+    }
+    Katalog(const Katalog&) = delete;
+    Katalog& operator=(const Katalog&) = delete;
+    const fs::path& sciezka() const { return sciezka_; }
+
+    // Everything in it but the records file.
+    std::vector<std::string> inne() const {
+        std::vector<std::string> nazwy;
+        for (const auto& wpis : fs::directory_iterator(sciezka_)) {
+            if (wpis.path().filename() != kPlik) {
+                nazwy.push_back(wpis.path().filename().string());
+            }
+        }
+        return nazwy;
+    }
+
+private:
+    fs::path sciezka_;
+};
+
+// Starts zapis_rekordu in `katalog` with `argumenty`. The child waits for a byte on `start`
+// before it execs, so the caller can prepare things that depend on its pid; with `sledzony` it
+// asks to be traced first, and with `wyjscie` >= 0 its stdout goes there.
+pid_t uruchom(const fs::path& katalog, const std::vector<std::string>& argumenty, int start,
+              bool sledzony, int wyjscie = -1) {
+    std::vector<std::string> slowa = {ZELVON_ZAPIS_REKORDU};
+    slowa.insert(slowa.end(), argumenty.begin(), argumenty.end());
+    std::vector<char*> argv;
+    for (auto& slowo : slowa) {
+        argv.push_back(slowo.data());
+    }
+    argv.push_back(nullptr);
+    const std::string sciezka = katalog.string();
+    const pid_t rodzic = getpid();
+
+    const pid_t pid = fork();
+    if (pid < 0) {
+        throw std::runtime_error("fork failed");
+    }
+    if (pid == 0) {
+        // Only async-signal-safe calls from here on.
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (getppid() != rodzic || chdir(sciezka.c_str()) != 0) {
+            _exit(126);
+        }
+        if (wyjscie >= 0) {
+            dup2(wyjscie, STDOUT_FILENO);
+        }
+        char bajt;
+        if (read(start, &bajt, 1) != 1) {
+            _exit(126);
+        }
+        if (sledzony) {
+            ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+            raise(SIGSTOP);
+        }
+        execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+struct Rura {
+    int czytaj = -1;
+    int pisz = -1;
+    Rura() {
+        int konce[2];
+        if (pipe2(konce, O_CLOEXEC) != 0) {
+            throw std::runtime_error("pipe2 failed");
+        }
+        czytaj = konce[0];
+        pisz = konce[1];
+    }
+    ~Rura() {
+        close(czytaj);
+        close(pisz);
+    }
+    void pusc() const {
+        const char bajt = 1;
+        if (write(pisz, &bajt, 1) != 1) {
+            throw std::runtime_error("pipe write failed");
+        }
+    }
+};
+
+struct Przebieg {
+    pid_t pid = -1;
+    bool zabity = false;  // false: it ran to its end
+    int status = 0;
+    int stopy = 0;  // system call stops seen after the save began
+};
+
+// One traced run of "zapis_rekordu raz": SIGKILL at the k-th system call stop (entries and exits
+// both count) after the marker that opens the save; k = 0 lets it finish.
+Przebieg przebieg_sledzony(const fs::path& katalog, int k) {
+    Rura start;
+    Przebieg wynik;
+    wynik.pid = uruchom(katalog, {"raz"}, start.czytaj, true);
+    start.pusc();
+    int status = 0;
+    if (waitpid(wynik.pid, &status, 0) != wynik.pid || !WIFSTOPPED(status)) {
+        throw std::runtime_error("the helper did not stop for its tracer");
+    }
+    ptrace(PTRACE_SETOPTIONS, wynik.pid, nullptr,
+           PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACEEXEC);
+    ptrace(PTRACE_SYSCALL, wynik.pid, nullptr, nullptr);
+    bool zapis_trwa = false;
+    for (;;) {
+        if (waitpid(wynik.pid, &status, 0) != wynik.pid) {
+            throw std::runtime_error("waitpid failed");
+        }
+        if (WIFEXITED(status) || WIFSIGNALED(status)) {
+            wynik.status = status;
+            return wynik;
+        }
+        const int sygnal = WSTOPSIG(status);
+        long przekaz = 0;
+        if (sygnal == (SIGTRAP | 0x80)) {
+            if (zapis_trwa && ++wynik.stopy == k) {
+                kill(wynik.pid, SIGKILL);
+                waitpid(wynik.pid, &status, 0);
+                wynik.zabity = true;
+                wynik.status = status;
+                return wynik;
+            }
+        } else if (sygnal == SIGUSR2) {
+            zapis_trwa = true;  // the marker; not passed on
+        } else if (sygnal != SIGTRAP) {
+            przekaz = sygnal;
+        }
+        ptrace(PTRACE_SYSCALL, wynik.pid, nullptr, reinterpret_cast<void*>(przekaz));
+    }
+}
+
+std::string linie(const std::vector<int>& rekordy) {
+    std::string tekst;
+    for (int rekord : rekordy) {
+        tekst += std::to_string(rekord) + '\n';
+    }
+    return tekst;
+}
+
+std::string nazwa_tymczasowego(pid_t pid) {
+    return std::string(kPlik) + "." + std::to_string(pid) + ".tmp";
+}
+
+// What a kill may leave besides the records file: at most the temporary file of the process
+// killed, holding the start of the new lines.
+void sprawdz_pozostalosci(const Katalog& katalog, pid_t pid, const std::string& nowe,
+                          int& tymczasowe) {
+    const auto inne = katalog.inne();
+    ASSERT_LE(inne.size(), 1u) << "left behind: " << ::testing::PrintToString(inne);
+    if (inne.empty()) {
+        return;
+    }
+    ASSERT_EQ(inne[0], nazwa_tymczasowego(pid));
+    const auto tresc = czytaj(katalog.sciezka() / inne[0]);
+    ASSERT_TRUE(tresc);
+    EXPECT_EQ(nowe.compare(0, tresc->size(), *tresc), 0)
+        << "the temporary file holds \"" << *tresc << "\", not the start of \"" << nowe << "\"";
+    ++tymczasowe;
+}
+
+struct Stare {
+    const char* opis;
+    std::optional<std::string> tresc;  // none: no records file yet
+    std::string nowe;                  // after one more point for 5 colours
+};
+
+const Stare kStare[] = {
+    {"LF lines", "11\n22\n33\n44\n55\n", "11\n22\n34\n44\n55\n"},
+    {"CR LF lines", "11\r\n22\r\n33\r\n44\r\n55\r\n", "11\n22\n34\n44\n55\n"},
+    {"no file yet", std::nullopt, "0\n0\n1\n0\n0\n"},
+};
+
+TEST(PrzerwanyZapis, KilledAtEverySystemCallOfTheSaveTheFileIsOldOrNew) {
+    for (const Stare& stare : kStare) {
+        SCOPED_TRACE(stare.opis);
+        int zabicia = 0;
+        int stare_zostaly = 0;
+        int nowe_byly = 0;
+        int tymczasowe = 0;
+        bool ukonczony = false;
+        // Kill at stop 1, 2, ... until a run gets to its end before its stop comes.
+        for (int k = 1; !ukonczony && k < 10000; ++k) {
+            SCOPED_TRACE("killed at system call stop " + std::to_string(k));
+            Katalog katalog;
+            if (stare.tresc) {
+                pisz(katalog.sciezka() / kPlik, *stare.tresc);
+            }
+            const Przebieg przebieg = przebieg_sledzony(katalog.sciezka(), k);
+            const auto po = czytaj(katalog.sciezka() / kPlik);
+            if (!przebieg.zabity) {
+                ukonczony = true;
+                ASSERT_TRUE(WIFEXITED(przebieg.status) && WEXITSTATUS(przebieg.status) == 0)
+                    << "status " << przebieg.status;
+                ASSERT_GT(przebieg.stopy, 0) << "the save's marker never came";
+                EXPECT_EQ(po, stare.nowe);
+                EXPECT_TRUE(katalog.inne().empty()) << ::testing::PrintToString(katalog.inne());
+                continue;
+            }
+            ++zabicia;
+            ASSERT_TRUE(WIFSIGNALED(przebieg.status) && WTERMSIG(przebieg.status) == SIGKILL);
+            if (po == stare.tresc) {
+                // Once the new records have been in place, no later kill may bring back the old.
+                ASSERT_EQ(nowe_byly, 0) << "old records again after the new ones";
+                ++stare_zostaly;
+            } else {
+                ASSERT_EQ(po, stare.nowe) << "neither the old nor the new records";
+                ++nowe_byly;
+            }
+            ASSERT_NO_FATAL_FAILURE(
+                sprawdz_pozostalosci(katalog, przebieg.pid, stare.nowe, tymczasowe));
+        }
+        ASSERT_TRUE(ukonczony);
+        // Kills before and after the new file takes the old one's place: the save was covered.
+        EXPECT_GT(stare_zostaly, 0);
+        EXPECT_GT(nowe_byly, 0);
+        std::cout << "[ kills    ] " << stare.opis << ": " << zabicia << " kills, " << stare_zostaly
+                  << " left the old file, " << nowe_byly << " the new one, " << tymczasowe
+                  << " a temporary file\n";
+    }
+}
+
+// Reads "gotowy" from the helper's stdout.
+void czekaj_na_gotowy(int wyjscie) {
+    char gotowy[7] = {};
+    std::size_t przeczytane = 0;
+    while (przeczytane < sizeof gotowy) {
+        const ssize_t n = read(wyjscie, gotowy + przeczytane, sizeof gotowy - przeczytane);
+        if (n <= 0) {
+            throw std::runtime_error("the helper never got ready");
+        }
+        przeczytane += static_cast<std::size_t>(n);
+    }
+}
+
+// How long one save takes here, from a short run of them.
+std::chrono::microseconds czas_zapisu(const std::vector<int>& rekordy) {
+    const int ile = 10;
+    Katalog katalog;
+    pisz(katalog.sciezka() / kPlik, linie(rekordy));
+    Rura start;
+    Rura wyjscie;
+    const pid_t pid = uruchom(katalog.sciezka(), {"petla", std::to_string(ile)}, start.czytaj,
+                              false, wyjscie.pisz);
+    start.pusc();
+    czekaj_na_gotowy(wyjscie.czytaj);
+    const auto poczatek = std::chrono::steady_clock::now();
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const auto czas = std::chrono::steady_clock::now() - poczatek;
+    return std::chrono::duration_cast<std::chrono::microseconds>(czas / ile);
+}
+
+// Belt and braces, without a tracer: kills at random moments of a run of back-to-back saves.
+TEST(PrzerwanyZapis, KilledAtRandomMomentsOfRepeatedSavesTheFileIsWhole) {
+    const std::vector<int> stare = {11, 22, 33, 44, 55};
+    const unsigned ziarno = std::random_device{}();
+    SCOPED_TRACE("seed " + std::to_string(ziarno));
+    std::mt19937 losowanie(ziarno);
+    // Kills spread over a few saves' time, however long fsync takes on this disk.
+    const auto jeden_zapis = czas_zapisu(stare);
+    std::uniform_int_distribution<long> opoznienie_us(
+        0, std::max<long>(1000, 4 * jeden_zapis.count()));
+    int z_postepem = 0;
+    int tymczasowe = 0;
+    const int rundy = 40;
+    for (int runda = 0; runda < rundy; ++runda) {
+        Katalog katalog;
+        pisz(katalog.sciezka() / kPlik, linie(stare));
+        Rura start;
+        Rura wyjscie;
+        const pid_t pid =
+            uruchom(katalog.sciezka(), {"petla", "1000000"}, start.czytaj, false, wyjscie.pisz);
+        start.pusc();
+        czekaj_na_gotowy(wyjscie.czytaj);
+        std::this_thread::sleep_for(std::chrono::microseconds(opoznienie_us(losowanie)));
+        kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the run of saves ended by itself";
+
+        // Five whole lines: the old records but the 5-colour one, which only ever grows.
+        const auto po = czytaj(katalog.sciezka() / kPlik);
+        ASSERT_TRUE(po) << "round " << runda << ": no records file";
+        std::vector<int> teraz = stare;
+        const std::regex piec_linii("(-?[0-9]+)\n(-?[0-9]+)\n(-?[0-9]+)\n(-?[0-9]+)\n(-?[0-9]+)\n");
+        std::smatch linie_pliku;
+        if (*po != linie(stare)) {
+            ASSERT_TRUE(std::regex_match(*po, linie_pliku, piec_linii))
+                << "round " << runda << ": \"" << *po << "\"";
+            teraz[2] = std::stoi(linie_pliku[3]);
+            ASSERT_EQ(*po, linie(teraz)) << "round " << runda;
+            ASSERT_GT(teraz[2], stare[2]);
+            ++z_postepem;
+        }
+        // The temporary file, if any, holds the start of the save after the one in place.
+        std::vector<int> nastepne = teraz;
+        ++nastepne[2];
+        ASSERT_NO_FATAL_FAILURE(sprawdz_pozostalosci(katalog, pid, linie(nastepne), tymczasowe));
+    }
+    // Most kills must land among the saves rather than before the first one ends.
+    EXPECT_GT(z_postepem, rundy / 4);
+    std::cout << "[ kills    ] " << rundy << " random kills within " << 4 * jeden_zapis.count()
+              << " us (one save: " << jeden_zapis.count() << " us), " << z_postepem
+              << " after some saves, " << tymczasowe << " left a temporary file\n";
+}
+
+// Temporary files left by killed saves are never read as the records, are not touched by a
+// later save, and one that happens to carry the saving process's own pid is simply replaced.
+TEST(PrzerwanyZapis, LeftoverTemporaryFilesNeverStandInForTheRecords) {
+    Katalog katalog;
+    pisz(katalog.sciezka() / kPlik, "11\n22\n33\n44\n55\n");
+    const std::string obcy_pusty = nazwa_tymczasowego(1);
+    const std::string obcy_pelny = nazwa_tymczasowego(2);
+    pisz(katalog.sciezka() / obcy_pusty, "");
+    pisz(katalog.sciezka() / obcy_pelny, "90\n91\n92\n93\n94\n");
+
+    Rura start;
+    const pid_t pid = uruchom(katalog.sciezka(), {"raz"}, start.czytaj, false);
+    pisz(katalog.sciezka() / nazwa_tymczasowego(pid), "77\n88\n");
+    start.pusc();
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+
+    EXPECT_EQ(czytaj(katalog.sciezka() / kPlik), "11\n22\n34\n44\n55\n");
+    EXPECT_EQ(czytaj(katalog.sciezka() / obcy_pusty), "");
+    EXPECT_EQ(czytaj(katalog.sciezka() / obcy_pelny), "90\n91\n92\n93\n94\n");
+    EXPECT_FALSE(fs::exists(katalog.sciezka() / nazwa_tymczasowego(pid)));
+}
+
+}  // namespace
