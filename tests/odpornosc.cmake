@@ -239,4 +239,10 @@ target_link_libraries(testy_przerwanego_zapisu PRIVATE GTest::gtest GTest::gtest
 target_compile_definitions(testy_przerwanego_zapisu PRIVATE
   ZELVON_ZAPIS_REKORDU="$<TARGET_FILE:zapis_rekordu>")
 add_dependencies(testy_przerwanego_zapisu zapis_rekordu)
-gtest_discover_tests(testy_przerwanego_zapisu DISCOVERY_TIMEOUT 60 PROPERTIES LABELS kill TIMEOUT 300)
+set(srodowisko_zabijania "")
+if(ZELVON_SANITIZE)
+  # LeakSanitizer cannot run its exit check in a traced process.
+  set(srodowisko_zabijania "ASAN_OPTIONS=detect_leaks=0")
+endif()
+gtest_discover_tests(testy_przerwanego_zapisu DISCOVERY_TIMEOUT 60
+  PROPERTIES LABELS kill TIMEOUT 300 ENVIRONMENT "${srodowisko_zabijania}")

@@ -20,7 +20,6 @@
 #include <iostream>
 #include <optional>
 #include <random>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -283,6 +282,24 @@ TEST(PrzerwanyZapis, KilledAtEverySystemCallOfTheSaveTheFileIsOldOrNew) {
     }
 }
 
+// The number on the third line, when the text is five lines ending in '\n' and that line is
+// nothing but a few digits.
+std::optional<int> trzecia_linia(const std::string& tekst) {
+    std::vector<std::string> wiersze;
+    std::size_t poczatek = 0;
+    for (std::size_t i = 0; i < tekst.size(); ++i) {
+        if (tekst[i] == '\n') {
+            wiersze.push_back(tekst.substr(poczatek, i - poczatek));
+            poczatek = i + 1;
+        }
+    }
+    if (poczatek != tekst.size() || wiersze.size() != 5 || wiersze[2].empty() ||
+        wiersze[2].size() > 9 || wiersze[2].find_first_not_of("0123456789") != std::string::npos) {
+        return std::nullopt;
+    }
+    return std::stoi(wiersze[2]);
+}
+
 // Reads "gotowy" from the helper's stdout.
 void czekaj_na_gotowy(int wyjscie) {
     char gotowy[7] = {};
@@ -346,12 +363,10 @@ TEST(PrzerwanyZapis, KilledAtRandomMomentsOfRepeatedSavesTheFileIsWhole) {
         const auto po = czytaj(katalog.sciezka() / kPlik);
         ASSERT_TRUE(po) << "round " << runda << ": no records file";
         std::vector<int> teraz = stare;
-        const std::regex piec_linii("(-?[0-9]+)\n(-?[0-9]+)\n(-?[0-9]+)\n(-?[0-9]+)\n(-?[0-9]+)\n");
-        std::smatch linie_pliku;
         if (*po != linie(stare)) {
-            ASSERT_TRUE(std::regex_match(*po, linie_pliku, piec_linii))
-                << "round " << runda << ": \"" << *po << "\"";
-            teraz[2] = std::stoi(linie_pliku[3]);
+            const auto trzeci = trzecia_linia(*po);
+            ASSERT_TRUE(trzeci) << "round " << runda << ": \"" << *po << "\"";
+            teraz[2] = *trzeci;
             ASSERT_EQ(*po, linie(teraz)) << "round " << runda;
             ASSERT_GT(teraz[2], stare[2]);
             ++z_postepem;
