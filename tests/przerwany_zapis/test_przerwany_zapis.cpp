@@ -337,10 +337,11 @@ TEST(PrzerwanyZapis, KilledAtRandomMomentsOfRepeatedSavesTheFileIsWhole) {
     const unsigned ziarno = std::random_device{}();
     SCOPED_TRACE("seed " + std::to_string(ziarno));
     std::mt19937 losowanie(ziarno);
-    // Kills spread over a few saves' time, however long fsync takes on this disk.
+    // Kills spread over ten saves' time, however long fsync takes on this disk: most land in a
+    // later save, the rest in the first one.
     const auto jeden_zapis = czas_zapisu(stare);
-    std::uniform_int_distribution<long> opoznienie_us(
-        0, std::max<long>(1000, 4 * jeden_zapis.count()));
+    const long okno_us = std::max<long>(2000, 10 * jeden_zapis.count());
+    std::uniform_int_distribution<long> opoznienie_us(0, okno_us);
     int z_postepem = 0;
     int tymczasowe = 0;
     const int rundy = 40;
@@ -378,7 +379,7 @@ TEST(PrzerwanyZapis, KilledAtRandomMomentsOfRepeatedSavesTheFileIsWhole) {
     }
     // Most kills must land among the saves rather than before the first one ends.
     EXPECT_GT(z_postepem, rundy / 4);
-    std::cout << "[ kills    ] " << rundy << " random kills within " << 4 * jeden_zapis.count()
+    std::cout << "[ kills    ] " << rundy << " random kills within " << okno_us
               << " us (one save: " << jeden_zapis.count() << " us), " << z_postepem
               << " after some saves, " << tymczasowe << " left a temporary file\n";
 }
