@@ -163,9 +163,9 @@ endif()
 
 # --- Sanitizers -----------------------------------------------------------------------------
 # One build tree, one ctest: next to the ordinary targets stand sanitized copies of the game's
-# library, of the game and of the unit tests (label san), and the window tests are built once
-# more to drive the sanitized game. A whole second tree would rebuild the tools, the icons and
-# the benchmarks for nothing. With ZELVON_SANITIZE=ON everything is sanitized already and the
+# library, of the game and of the unit tests (label san), and the window tests are linked once
+# more to drive the sanitized game. A whole second tree would rebuild the tools, the icons, the
+# harness and the benchmarks for nothing. With ZELVON_SANITIZE=ON everything is sanitized already and the
 # copies are left out.
 option(ZELVON_TESTY_SAN "Also build sanitized copies of the game and its tests" ON)
 if(ZELVON_TESTY_SAN AND NOT ZELVON_SANITIZE)
