@@ -174,7 +174,10 @@ if(ZELVON_TESTY_SAN AND NOT ZELVON_SANITIZE)
   zelvon_kopia(zelvon zelvon_san SAN ZAMIEN zelvon_gra zelvon_gra_san)
   zelvon_bez_dlclose(zelvon_san)
 
-  zelvon_kopia(testy_jednostkowe testy_jednostkowe_san SAN ZAMIEN zelvon_gra zelvon_gra_san)
+  # The test code itself needs no instrumenting: the game's code it calls is sanitized in
+  # zelvon_gra_san, which also links the sanitizers' runtime in. Sharing the ordinary test
+  # objects saves compiling the whole unit test suite a second time.
+  zelvon_kopia(testy_jednostkowe testy_jednostkowe_san ZAMIEN zelvon_gra zelvon_gra_san)
   zelvon_srodowisko_san(testy_jednostkowe_san)
   gtest_discover_tests(testy_jednostkowe_san
     TEST_PREFIX "san:"
