@@ -36,17 +36,19 @@ constexpr long kDomyslnieNaciskow = 1500;
 // Input is drawn in batches: after each, the game must have drawn a frame past all of it, so
 // the X queue never runs ahead of what the game handles.
 constexpr long kPorcja = 50;
-// Every so many presses: alive, drawing (a frame barrier), wyniki.dat whole, memory noted. The
-// first check is also the end of the warm-up, where the memory baseline is taken.
+// Every so many presses: alive, drawing (a frame barrier), wyniki.dat whole. The memory is
+// compared between the first such stretch after the warm-up and the last.
 constexpr long kPrzeglad = 300;
 // Every so many presses (and once in the warm-up) a whole game is played to its end, for game
 // overs and record saves; random presses alone hardly ever fill the board between two RESETs.
 constexpr long kCalaGraCo = 500;
-// Resident memory may grow this much from the end of the warm-up to the end of the run. With
-// the quarantine cut to 64 MB (opcje_sanitizerow) the sanitized game settles at about 205 MB
-// of RSS within the warm-up and then wanders by under 2.5 MB however long the run; 8 MB is
-// three times that. Lost blocks are LeakSanitizer's at exit: this catches memory that stays
-// reachable and grows, such as a container that is never emptied, at a few kB a press.
+// Resident memory may grow this much from the lowest reading in the 300 presses after the
+// warm-up to the lowest in the last 300. With the quarantine cut to 64 MB (opcje_sanitizerow)
+// the sanitized game settles at about 207 MB within the warm-up. Single readings then range
+// over 10 MB (206 to 217 MB in a 10,000-press run, the peaks after whole games), but the
+// lowest of each 300 presses stays within 4.5 MB (206.5 to 211 MB) with no trend; 8 MB leaves
+// room over that. Lost blocks are LeakSanitizer's at exit: this catches memory that stays
+// reachable and grows, such as a container that is never emptied, at a kB a press or more.
 constexpr long kWzrostPamieciKb = 8 * 1024;
 
 std::optional<unsigned long long> liczba_ze_srodowiska(const char* nazwa) {
@@ -73,6 +75,11 @@ long pamiec_kb(pid_t pid) {
         }
     }
     return -1;
+}
+
+// Whether a library whose file name holds `nazwa` is mapped into the process.
+bool ma_biblioteke(pid_t pid, const std::string& nazwa) {
+    return czytaj_plik("/proc/" + std::to_string(pid) + "/maps").find(nazwa) != std::string::npos;
 }
 
 // The game's resident memory, read after every batch of input. Under the sanitizers it goes up
@@ -354,7 +361,7 @@ public:
         if (gra_.ciemno()) {
             nacisnij(latarka);
             ++l_.latarka;
-            if (!gra_.czekaj_na_obraz([&](const Zrzut&) { return !gra_.ciemno(); })) {
+            if (!czekaj_az([&] { return !gra_.ciemno(); }, 5s)) {
                 throw std::runtime_error("LATARKA did not take the darkness away");
             }
         }
@@ -551,12 +558,10 @@ private:
         nacisnij(srodek_pola(ruch->z / 9, ruch->z % 9));
         nacisnij(srodek_pola(ruch->na / 9, ruch->na % 9));
         Zrzut po;
-        const bool widac = gra_.czekaj_na_obraz(
-            [&](const Zrzut& z) {
-                po = z;
-                return !w_grze(z) || plansza(z) != kody;
-            },
-            2s);
+        const bool widac = gra_.czekaj_na_obraz([&](const Zrzut& z) {
+            po = z;
+            return !w_grze(z) || plansza(z) != kody;
+        });
         if (!widac) {
             ++l_.odmowy;
             return PoRuchu::brak;
@@ -611,6 +616,8 @@ TEST(Soak, LosoweWejscieNaGrzeZSanitizerami) {
     otwieracz.dodaj_do(opcje_gry.srodowisko);
     opcje_sanitizerow(opcje_gry.srodowisko);
     GraWOknie gra(opcje_gry);
+    ASSERT_TRUE(ma_biblioteke(gra.pid(), "libasan") && ma_biblioteke(gra.pid(), "libubsan"))
+        << sciezka_gry() << " is not built with the sanitizers";
     Soak soak(gra, ziarno);
     const auto wyniki_dat = gra.katalog() / "wyniki.dat";
     const auto start = std::chrono::steady_clock::now();
