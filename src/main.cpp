@@ -20,32 +20,25 @@
 #include "tlo.h"
 #include "wylosowane.h"
 
-namespace {
-
-// Without a display the graphics library aborts the process; a player deserves a reason.
-bool jest_ekran() {
+int main() {
 #if defined(__unix__) && !defined(__APPLE__)
+    // Without a display the graphics library aborts the process; a player deserves a reason.
+    // The connection is held until the window is open: an X server left with no client may
+    // reset, and would then refuse the window's own connection a moment later.
     Display* ekran = XOpenDisplay(nullptr);
     if (ekran == nullptr) {
-        return false;
-    }
-    XCloseDisplay(ekran);
-#endif
-    return true;
-}
-
-}  // namespace
-
-int main() {
-    if (!jest_ekran()) {
         std::fprintf(stderr,
                      "zelvon: cannot open the X display; set DISPLAY to a running X server\n");
         return 1;
     }
+#endif
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     sf::RenderWindow okno(sf::VideoMode(800, 600, 32), napis_8bit("Zelvon"),
                           sf::Style::Titlebar | sf::Style::Close, sf::ContextSettings());
+#if defined(__unix__) && !defined(__APPLE__)
+    XCloseDisplay(ekran);
+#endif
     ustawienie_czcionki();
 
     GUZIK guzik_latarka;

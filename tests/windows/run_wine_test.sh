@@ -11,7 +11,7 @@ kompilator=x86_64-w64-mingw32-g++
 
 for narzedzie in "$kompilator" wine wineboot wineserver; do
     if ! command -v "$narzedzie" >/dev/null 2>&1; then
-        echo "SKIP: $narzedzie not installed (tools/zelvon-dev test installs mingw-w64 and wine)"
+        echo "SKIP: $narzedzie not installed (tools/zelvon-dev test installs g++-mingw-w64-x86-64 and wine)"
         exit 77
     fi
 done
