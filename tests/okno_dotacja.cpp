@@ -2,10 +2,8 @@
 // first on the game's PATH.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -15,83 +13,13 @@
 
 #include "gra_w_oknie.h"
 #include "odczyt.h"
+#include "otwieracz.h"
 #include "otwieranie_linku.h"
 
 namespace okno {
 namespace {
 
 const Punkt kDotacja = srodek(Guzik::dotacja);
-
-// A stand-in for xdg-open. Each run appends one line to a log, "<pid> <argc>" and a tab before
-// each argument, then stays running until released (or its directory goes, or 30 s pass), as a
-// browser would.
-class Otwieracz {
-public:
-    explicit Otwieracz(bool od_razu_konczy = false) {
-        const auto skrypt = katalog_.sciezka() / "xdg-open";
-        pisz_plik(skrypt,
-                  "#!/bin/sh\n"
-                  "d='" +
-                      katalog_.sciezka().string() +
-                      "'\n"
-                      "t=$(printf '\\t')\n"
-                      "wpis=\"$$ $#\"\n"
-                      "for a in \"$@\"; do wpis=\"$wpis$t$a\"; done\n"
-                      "printf '%s\\n' \"$wpis\" >> \"$d/log\"\n"
-                      "i=0\n"
-                      "while [ -d \"$d\" ] && [ ! -e \"$d/puszczony\" ] && [ $i -lt 300 ]; do\n"
-                      "  sleep 0.1; i=$((i + 1))\n"
-                      "done\n");
-        ::chmod(skrypt.c_str(), 0755);
-        if (od_razu_konczy) {
-            pusc();
-        }
-    }
-    ~Otwieracz() { pusc(); }
-    Otwieracz(const Otwieracz&) = delete;
-    Otwieracz& operator=(const Otwieracz&) = delete;
-
-    // The game's environment with this opener found first.
-    OpcjeGry opcje() const {
-        OpcjeGry opcje;
-        const char* path = std::getenv("PATH");
-        opcje.srodowisko.ustaw.push_back({"PATH", katalog_.sciezka().string() + ":" +
-                                                      (path != nullptr ? path : "/usr/bin:/bin")});
-        return opcje;
-    }
-
-    void pusc() const { pisz_plik(katalog_.sciezka() / "puszczony", ""); }
-
-    struct Wywolanie {
-        pid_t pid = 0;
-        int argc = -1;
-        std::vector<std::string> argumenty;
-    };
-    std::vector<Wywolanie> wywolania() const {
-        std::vector<Wywolanie> wynik;
-        std::istringstream log(czytaj_plik(katalog_.sciezka() / "log"));
-        std::string linia;
-        while (std::getline(log, linia)) {
-            Wywolanie w;
-            std::istringstream pola(linia);
-            pola >> w.pid >> w.argc;
-            std::string reszta;
-            std::getline(pola, reszta);
-            std::string::size_type od = 0;
-            while (od < reszta.size()) {
-                const auto tab = reszta.find('\t', od + 1);
-                w.argumenty.push_back(reszta.substr(od + 1, tab - od - 1));
-                od = tab == std::string::npos ? reszta.size() : tab;
-            }
-            wynik.push_back(w);
-        }
-        return wynik;
-    }
-    size_t ile() const { return wywolania().size(); }
-
-private:
-    KatalogTymczasowy katalog_{"zelvon-otwieracz"};
-};
 
 struct Stat {
     char stan = '?';
@@ -134,11 +62,10 @@ std::vector<std::string> dzieci(pid_t rodzic) {
 // some frames more, so a second start from the same press would be in the log too. (Not
 // bariera(): with the flashlight on and the pointer this low, its corner check sees the edge
 // of the disc.)
-::testing::AssertionResult jeden_nowy_start(GraWOknie& gra, const Otwieracz& otwieracz,
-                                            size_t bylo) {
-    const bool jest = czekaj_az([&] { return otwieracz.ile() > bylo; }, 5s);
+::testing::AssertionResult jeden_nowy_start(GraWOknie& gra, const Otwieracz& otwieracz, int bylo) {
+    const bool jest = otwieracz.czekaj_na(bylo + 1);
     gra.czekaj_na_klatki(3);
-    const size_t jest_teraz = otwieracz.ile();
+    const int jest_teraz = otwieracz.ile();
     if (jest && jest_teraz == bylo + 1) {
         return ::testing::AssertionSuccess();
     }
@@ -147,12 +74,12 @@ std::vector<std::string> dzieci(pid_t rodzic) {
 }
 
 TEST(Dotacja, StartsTheOpenerOnceWithTheSiteAndNeitherWaitsNorLeavesAZombie) {
-    Otwieracz otwieracz;
+    Otwieracz otwieracz(Otwieracz::Tryb::czeka_na_puszczenie);
     GraWOknie gra(otwieracz.opcje());
     const Zrzut przed = gra.zrzut();
 
     gra.klik(kDotacja.x, kDotacja.y);
-    ASSERT_TRUE(czekaj_az([&] { return otwieracz.ile() > 0; }, 5s)) << "the opener never ran";
+    ASSERT_TRUE(otwieracz.czekaj_na(1)) << "the opener never ran";
     // The opener is still running, and the game goes on drawing frames (the barrier needs
     // them) and taking clicks.
     gra.bariera();
@@ -179,11 +106,11 @@ TEST(Dotacja, StartsTheOpenerOnceWithTheSiteAndNeitherWaitsNorLeavesAZombie) {
         << "the released opener did not end";
     gra.bariera();
     EXPECT_EQ(dzieci(gra.pid()), std::vector<std::string>{});
-    EXPECT_EQ(otwieracz.ile(), 1u);
+    EXPECT_EQ(otwieracz.ile(), 1);
 }
 
 TEST(Dotacja, OnlyALeftPressOnTheButtonStartsTheOpener) {
-    Otwieracz otwieracz(true);
+    Otwieracz otwieracz;
     GraWOknie gra(otwieracz.opcje());
     const Zrzut przed = gra.zrzut();
 
@@ -203,7 +130,7 @@ TEST(Dotacja, OnlyALeftPressOnTheButtonStartsTheOpener) {
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE("press " + std::to_string(static_cast<int>(p.przycisk)) + " at " +
                      std::to_string(p.gdzie.x) + "," + std::to_string(p.gdzie.y));
-        const size_t bylo = otwieracz.ile();
+        const int bylo = otwieracz.ile();
         gra.klik(p.gdzie.x, p.gdzie.y, p.przycisk);
         if (!p.startuje) {
             // A press that does start it comes next, so an unwanted start would make two.
@@ -215,7 +142,7 @@ TEST(Dotacja, OnlyALeftPressOnTheButtonStartsTheOpener) {
 }
 
 TEST(Dotacja, WorksInEveryStateAndLeavesItAndTheFlashlightAlone) {
-    Otwieracz otwieracz(true);
+    Otwieracz otwieracz;
     GraWOknie gra(otwieracz.opcje());
 
     struct Przypadek {
@@ -242,7 +169,7 @@ TEST(Dotacja, WorksInEveryStateAndLeavesItAndTheFlashlightAlone) {
             ASSERT_TRUE(gra.czekaj_na_obraz([&](const Zrzut&) { return gra.ciemno(); }));
         }
 
-        const size_t bylo = otwieracz.ile();
+        const int bylo = otwieracz.ile();
         gra.klik(kDotacja.x, kDotacja.y);
         EXPECT_TRUE(jeden_nowy_start(gra, otwieracz, bylo));
         if (p.guzik == Guzik::latarka) {

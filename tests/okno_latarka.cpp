@@ -231,11 +231,8 @@ TEST(Latarka, WithThePointerLowAStripAlongTheTopStaysLit) {
 TEST(Latarka, ButtonsAndCellsStillTakeClicksInTheDark) {
     GraWOknie gra;
     const auto kody = plansza(gra.zrzut());
-    int pole = 0;
-    while (pole < 81 && kody[static_cast<size_t>(pole)] == 0) {
-        ++pole;
-    }
-    ASSERT_LT(pole, 81) << "no ball on the board";
+    const int pole = pierwsza_kula(kody);
+    ASSERT_NE(pole, -1) << "no ball on the board";
     const Punkt wyniki = srodek(Guzik::wyniki);
 
     gra.klik(kLatarka.x, kLatarka.y);
@@ -260,11 +257,8 @@ TEST(Latarka, ButtonsAndCellsStillTakeClicksInTheDark) {
 TEST(Latarka, OnAndOffAgainLeavesEveryStateAsItWas) {
     GraWOknie gra;
     const auto kody = plansza(gra.zrzut());
-    int pole = 0;
-    while (pole < 81 && kody[static_cast<size_t>(pole)] == 0) {
-        ++pole;
-    }
-    ASSERT_LT(pole, 81) << "no ball on the board";
+    const int pole = pierwsza_kula(kody);
+    ASSERT_NE(pole, -1) << "no ball on the board";
 
     struct Przypadek {
         const char* opis;

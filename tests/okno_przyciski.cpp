@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <cstdlib>
 #include <deque>
 #include <filesystem>
 #include <map>
@@ -20,6 +19,7 @@
 #include "gracz.h"
 #include "napisy.h"
 #include "odczyt.h"
+#include "otwieracz.h"
 
 namespace okno {
 namespace {
@@ -84,42 +84,6 @@ int stan_okna(const GraWOknie& gra, int oczekiwany) {
         3s);
     return stan_panelu(ostatni);
 }
-
-int ile_kul(const std::array<int, 81>& kody) {
-    return static_cast<int>(std::count_if(kody.begin(), kody.end(), [](int k) { return k > 0; }));
-}
-
-// The desktop's opener, replaced by one that only notes each call: DOTACJA starts no browser,
-// and a test can still tell whether it was hit.
-class Otwieracz {
-public:
-    Otwieracz() {
-        const auto skrypt = katalog_.sciezka() / "xdg-open";
-        pisz_plik(skrypt, "#!/bin/sh\necho \"$1\" >> '" + dziennik().string() + "'\nexit 0\n");
-        std::filesystem::permissions(skrypt, std::filesystem::perms::owner_all);
-    }
-
-    OpcjeGry opcje() const {
-        OpcjeGry opcje;
-        const char* path = std::getenv("PATH");
-        opcje.srodowisko.ustaw.push_back({"PATH", katalog_.sciezka().string() + ":" +
-                                                      (path != nullptr ? path : "/usr/bin:/bin")});
-        return opcje;
-    }
-
-    int wywolania() const {
-        const std::string tresc = czytaj_plik(dziennik());
-        return static_cast<int>(std::count(tresc.begin(), tresc.end(), '\n'));
-    }
-    // The opener runs in a grandchild of the game, so its note comes a little after the press.
-    bool czekaj_na(int ile) const {
-        return czekaj_az([&] { return wywolania() >= ile; }, 5s);
-    }
-
-private:
-    std::filesystem::path dziennik() const { return katalog_.sciezka() / "wywolania"; }
-    KatalogTymczasowy katalog_{"zelvon-xdg-open"};
-};
 
 // ---- Pixels of the column and of the panels -----------------------------------------------
 
@@ -252,7 +216,7 @@ std::array<Zrzut, 6> narysuj_podpisy() {
 // is pressed twice, since its darkness hides the state; the first press must bring it.
 int sprawdz_nacisniecie(GraWOknie& gra, const Otwieracz& otwieracz, int przed, Guzik guzik) {
     const int oczekiwany = kPo[przed][numer(guzik)];
-    const int wywolania = otwieracz.wywolania();
+    const int wywolania = otwieracz.ile();
     nacisnij(gra, guzik);
     if (guzik == Guzik::latarka) {
         EXPECT_TRUE(czekaj_az([&] { return gra.ciemno(); }, 5s)) << "no darkness";
@@ -344,7 +308,7 @@ TEST(Przyciski, EveryButtonInEveryState) {
         ASSERT_TRUE(po == 0 || po == 1 || po == 3 || po == 4) << "state " << po;
         stan_gry = po;
     }
-    EXPECT_EQ(otwieracz.wywolania(), dotacje) << "the opener ran for a press not on DOTACJA";
+    EXPECT_EQ(otwieracz.ile(), dotacje) << "the opener ran for a press not on DOTACJA";
 
     // Game over takes a game played to a full board. Then each button once, RESET last: it is
     // the only way out for good.
@@ -385,9 +349,8 @@ TEST(Przyciski, EveryButtonInEveryState) {
 TEST(Przyciski, ResetTakesEffectAtTheNextEventAndLeavesNoSelection) {
     GraWOknie gra;
     const auto kody = plansza(gra.zrzut());
-    const auto kula = std::find_if(kody.begin(), kody.end(), [](int k) { return k > 0; });
-    ASSERT_NE(kula, kody.end());
-    const int pole = static_cast<int>(kula - kody.begin());
+    const int pole = pierwsza_kula(kody);
+    ASSERT_NE(pole, -1);
     const Punkt s = srodek_pola(pole / 9, pole % 9);
     gra.klik(s.x, s.y);
     ASSERT_TRUE(wybrana(gra.zrzut(), pole / 9, pole % 9));
@@ -619,7 +582,7 @@ TEST(Przyciski, ColumnPanelsAndPressesBetweenButtons) {
         nacisnij(gra, g);
         ASSERT_EQ(stan_okna(gra, 1), 1);
     }
-    EXPECT_EQ(otwieracz.wywolania(), 0) << "a press next to DOTACJA started the opener";
+    EXPECT_EQ(otwieracz.ile(), 0) << "a press next to DOTACJA started the opener";
 }
 
 }  // namespace

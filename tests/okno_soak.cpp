@@ -10,8 +10,6 @@
 // repeats what is pressed where and when, not the boards it lands on.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -28,6 +26,7 @@
 #include "gra_w_oknie.h"
 #include "gracz.h"
 #include "odczyt.h"
+#include "otwieracz.h"
 
 namespace okno {
 namespace {
@@ -180,30 +179,6 @@ std::string obce_wiersze(const std::string& stderr_gry) {
     }
     return obce;
 }
-
-// A stand-in for xdg-open, first on the game's PATH: notes each run and exits at once, so
-// DOTACJA starts no browser however often it is pressed.
-class Otwieracz {
-public:
-    Otwieracz() {
-        const auto skrypt = katalog_.sciezka() / "xdg-open";
-        pisz_plik(skrypt, "#!/bin/sh\necho \"$$\" >> '" + (katalog_.sciezka() / "log").string() +
-                              "'\nexit 0\n");
-        ::chmod(skrypt.c_str(), 0755);
-    }
-    void dodaj_do(Srodowisko& srodowisko) const {
-        const char* path = std::getenv("PATH");
-        srodowisko.ustaw.push_back({"PATH", katalog_.sciezka().string() + ":" +
-                                                (path != nullptr ? path : "/usr/bin:/bin")});
-    }
-    long uruchomienia() const {
-        const std::string log = czytaj_plik(katalog_.sciezka() / "log");
-        return static_cast<long>(std::count(log.begin(), log.end(), '\n'));
-    }
-
-private:
-    KatalogTymczasowy katalog_{"zelvon-soak-otwieracz"};
-};
 
 // The sanitizers stop the game at the first report (so the exit status shows it) and look for
 // leaks at exit, as for the rest of the san tests, unless the caller chose otherwise. The
@@ -612,8 +587,7 @@ TEST(Soak, LosoweWejscieNaGrzeZSanitizerami) {
         << "the memory is compared between the 300 presses after the warm-up and the last 300";
 
     Otwieracz otwieracz;
-    OpcjeGry opcje_gry;
-    otwieracz.dodaj_do(opcje_gry.srodowisko);
+    OpcjeGry opcje_gry = otwieracz.opcje();
     opcje_sanitizerow(opcje_gry.srodowisko);
     GraWOknie gra(opcje_gry);
     ASSERT_TRUE(ma_biblioteke(gra.pid(), "libasan") && ma_biblioteke(gra.pid(), "libubsan"))
@@ -660,9 +634,9 @@ TEST(Soak, LosoweWejscieNaGrzeZSanitizerami) {
         // Every DOTACJA press aimed inside the button must have started the opener once; the
         // opener runs on its own after the game's fork, so it may still be on its way.
         const long dotacja = soak.liczniki().dotacja;
-        const bool otwierane = czekaj_az([&] { return otwieracz.uruchomienia() >= dotacja; }, 10s);
+        const bool otwierane = otwieracz.czekaj_na(static_cast<int>(dotacja), 10s);
         EXPECT_TRUE(otwierane) << "DOTACJA pressed " << dotacja << " times, the opener ran "
-                               << otwieracz.uruchomienia() << " times";
+                               << otwieracz.ile() << " times";
 
         // After all that, the game still plays by its rules: five colours chosen, a new game,
         // and a score made move by move with every turn checked against the picture.
@@ -683,7 +657,7 @@ TEST(Soak, LosoweWejscieNaGrzeZSanitizerami) {
                   << l.pola << " on cells, " << l.szczeliny << " in gaps\n"
                   << "[soak]   " << l.guziki << " on buttons: " << l.resety << " RESET, "
                   << l.zmiany_opcji << " option changes, " << l.latarka << " LATARKA, " << l.dotacja
-                  << " DOTACJA (the opener ran " << otwieracz.uruchomienia() << " times)\n"
+                  << " DOTACJA (the opener ran " << otwieracz.ile() << " times)\n"
                   << "[soak]   " << l.ruchy << " moves read from the picture: " << l.linie
                   << " made lines, " << l.konce << " ended the game, " << l.odmowy << " not seen; "
                   << l.cale_gry << " games played to the end; the final game "

@@ -14,11 +14,8 @@ namespace {
 TEST(Wejscie, RightAndMiddleClicksAndKeysChangeNothing) {
     GraWOknie gra;
     const auto kody = plansza(gra.zrzut());
-    int pole = 0;
-    while (pole < 81 && kody[static_cast<size_t>(pole)] == 0) {
-        ++pole;
-    }
-    ASSERT_LT(pole, 81) << "no ball on the board";
+    const int pole = pierwsza_kula(kody);
+    ASSERT_NE(pole, -1) << "no ball on the board";
     const Punkt kula = srodek_pola(pole / 9, pole % 9);
     const Punkt opcje = srodek(Guzik::opcje);
     const Punkt reset = srodek(Guzik::reset);

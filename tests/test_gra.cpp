@@ -16,13 +16,7 @@ protected:
 };
 
 int kulek(const PLANSZA& plansza) {
-    int n = 0;
-    for (const auto& wiersz : plansza.siatka) {
-        for (const auto& kulka : wiersz) {
-            n += kulka.zajeta ? 1 : 0;
-        }
-    }
-    return n;
+    return policz_kulki(plansza, [](const KULKA& kulka) { return kulka.zajeta; });
 }
 
 TEST_F(Gra, AGameOpensWithThreeBallsAndAnnouncesTheNextThree) {

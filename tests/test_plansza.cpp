@@ -184,13 +184,7 @@ void oczekuj_wygladu(const PLANSZA& plansza, int r, int c, bool wybrana) {
 }
 
 int wybranych(const PLANSZA& plansza) {
-    int n = 0;
-    for (const auto& wiersz : plansza.siatka) {
-        for (const auto& kulka : wiersz) {
-            n += kulka.wybrana ? 1 : 0;
-        }
-    }
-    return n;
+    return policz_kulki(plansza, [](const KULKA& kulka) { return kulka.wybrana; });
 }
 
 class Ruch : public WKatalogu {};

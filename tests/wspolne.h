@@ -54,6 +54,18 @@ inline sf::CircleShape kursor_na(int r, int c) {
     return kursor_w(281.f + 56.f * c, 75.f + 56.f * r);
 }
 
+// How many of the 81 cells pass `warunek`; empty cells have their KULKA too.
+template <typename Warunek>
+int policz_kulki(const PLANSZA& plansza, Warunek warunek) {
+    int n = 0;
+    for (const auto& wiersz : plansza.siatka) {
+        for (const KULKA& kulka : wiersz) {
+            n += warunek(kulka) ? 1 : 0;
+        }
+    }
+    return n;
+}
+
 using Obraz = std::array<std::string, 9>;
 
 // Rows top to bottom; '.' an empty cell, '1'..'7' a ball of that colour code.

@@ -1,5 +1,7 @@
 #include "odczyt.h"
 
+#include <algorithm>
+
 #include "napisy.h"
 
 namespace okno {
@@ -33,6 +35,15 @@ std::array<int, 81> plansza(const Zrzut& zrzut) {
         }
     }
     return kody;
+}
+
+int ile_kul(const std::array<int, 81>& kody) {
+    return static_cast<int>(std::count_if(kody.begin(), kody.end(), [](int k) { return k > 0; }));
+}
+
+int pierwsza_kula(const std::array<int, 81>& kody) {
+    const auto kula = std::find_if(kody.begin(), kody.end(), [](int k) { return k > 0; });
+    return kula == kody.end() ? -1 : static_cast<int>(kula - kody.begin());
 }
 
 std::array<int, 3> podglad(const Zrzut& zrzut) {

@@ -36,6 +36,10 @@ Punkt srodek_pola(int r, int c);
 int kod_koloru(Kolor kolor);
 // The 81 cells row by row, read at the ball centres.
 std::array<int, 81> plansza(const Zrzut& zrzut);
+// How many cells of a board plansza() read show a ball (a code 1..7).
+int ile_kul(const std::array<int, 81>& kody);
+// The index of the first of them, row by row; -1 when there is none.
+int pierwsza_kula(const std::array<int, 81>& kody);
 // The three preview colours, left to right.
 std::array<int, 3> podglad(const Zrzut& zrzut);
 // Cell (r, c) shows a selected ball: smaller and shifted. Right of and below the centre, a
