@@ -66,12 +66,6 @@ void otwieranie_linku(char* adres) {
 
 namespace {
 
-#ifdef __APPLE__
-constexpr char otwieracz[] = "open";
-#else
-constexpr char otwieracz[] = "xdg-open";
-#endif
-
 // The PATH search is done here, before fork, because the child may only call
 // async-signal-safe functions (the game has other threads) and execvp is not one of them.
 std::string znajdz_na_path(const std::string& nazwa) {
@@ -104,13 +98,13 @@ void otwieranie_linku(char* adres) {
     if (adres == nullptr) {
         return;
     }
-    const std::string program = znajdz_na_path(otwieracz);
+    const std::string program = znajdz_na_path(nazwa_otwieracza);
     if (program.empty()) {
         return;
     }
     // Passed as one argv entry and never through a shell, so nothing in the address is
     // interpreted.
-    char* const argumenty[] = {const_cast<char*>(otwieracz), adres, nullptr};
+    char* const argumenty[] = {const_cast<char*>(nazwa_otwieracza), adres, nullptr};
 
     // Double fork: the middle child starts the opener and exits at once, so the opener is
     // adopted by init, which reaps it. We wait only for the middle child, which takes no

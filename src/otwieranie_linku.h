@@ -10,6 +10,15 @@
 // The makers' web site, opened by the DOTACJA button.
 constexpr char adres_strony[] = ZELVON_ADRES_STRONY;
 
+#ifndef _WIN32
+// Where there is no registry, the desktop's standard opener, looked up on PATH.
+#ifdef __APPLE__
+constexpr char nazwa_otwieracza[] = "open";
+#else
+constexpr char nazwa_otwieracza[] = "xdg-open";
+#endif
+#endif
+
 // Opens adres in the user's web browser and returns at once. Any failure is silent: a missing
 // browser must never stop the game.
 void otwieranie_linku(char* adres);

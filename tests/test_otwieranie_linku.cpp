@@ -54,12 +54,6 @@ TEST(SciezkaProgramu, TakesTheQuotedPathFromTheBrowserCommand) {
 
 namespace fs = std::filesystem;
 
-#ifdef __APPLE__
-constexpr char nazwa_otwieracza[] = "open";
-#else
-constexpr char nazwa_otwieracza[] = "xdg-open";
-#endif
-
 std::string czytaj(const fs::path& plik) {
     std::ifstream we(plik, std::ios::binary);
     return {std::istreambuf_iterator<char>(we), std::istreambuf_iterator<char>()};
