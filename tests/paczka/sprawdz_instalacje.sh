@@ -1,17 +1,31 @@
 #!/usr/bin/env bash
-# Installs the build tree into a throwaway prefix and checks that exactly the game, its menu
-# entry and its icons land where a desktop looks for them.
-#   sprawdz_instalacje.sh BUILD_DIR
+# Installs the build tree into a throwaway prefix and checks what lands there: exactly the game,
+# its menu entry and launcher, icons, AppStream data, manual page and licences, each valid, and
+# the menu launcher starting the game in the player's data directory.
+#   sprawdz_instalacje.sh SOURCE_DIR BUILD_DIR
 set -euo pipefail
 
-build="$1"
+zrodla="$1"
+build="$2"
+id=example.zelvon.zelvon
 prefiks="$(mktemp -d "${TMPDIR:-/tmp}/zelvon-instalacja-XXXXXX")"
 trap 'rm -rf "$prefiks"' EXIT
 
-cmake --install "$build" --prefix "$prefiks/usr" >/dev/null
+for narzedzie in desktop-file-validate appstreamcli; do
+    command -v "$narzedzie" >/dev/null 2>&1 ||
+        { echo "FAIL: $narzedzie not found (tools/zelvon-dev test installs it)"; exit 1; }
+done
 
-oczekiwane="usr/bin/zelvon
-usr/share/applications/zelvon.desktop"
+cmake --install "$build" --prefix "$prefiks/usr" >/dev/null
+usr="$prefiks/usr"
+
+oczekiwane="usr/games/zelvon
+usr/libexec/zelvon/uruchom-z-menu
+usr/share/applications/$id.desktop
+usr/share/metainfo/$id.metainfo.xml
+usr/share/man/man6/zelvon.6.gz
+usr/share/doc/zelvon/copyright
+usr/share/doc/zelvon/changelog.gz"
 for rozmiar in 48 64 128 256; do
     oczekiwane+="
 usr/share/icons/hicolor/${rozmiar}x${rozmiar}/apps/zelvon.png"
@@ -23,9 +37,82 @@ if [ "$zainstalowane" != "$(LC_ALL=C sort <<<"$oczekiwane")" ]; then
     exit 1
 fi
 
-[ -x "$prefiks/usr/bin/zelvon" ] || { echo "FAIL: usr/bin/zelvon is not executable"; exit 1; }
+for program in games/zelvon libexec/zelvon/uruchom-z-menu; do
+    [ -x "$usr/$program" ] || { echo "FAIL: usr/$program is not executable"; exit 1; }
+done
 for rozmiar in 48 64 128 256; do
     cmp "$build/ikony/zelvon-$rozmiar.png" \
-        "$prefiks/usr/share/icons/hicolor/${rozmiar}x${rozmiar}/apps/zelvon.png"
+        "$usr/share/icons/hicolor/${rozmiar}x${rozmiar}/apps/zelvon.png"
 done
+zcat "$usr/share/man/man6/zelvon.6.gz" | cmp - "$zrodla/docs/zelvon.6"
+
+# The menu entry names the launcher of this very prefix, and the launcher this prefix's game.
+desktop-file-validate "$usr/share/applications/$id.desktop"
+exec_linia="$(sed -n 's/^Exec=//p' "$usr/share/applications/$id.desktop")"
+if [ "$exec_linia" != "$usr/libexec/zelvon/uruchom-z-menu" ]; then
+    echo "FAIL: the menu entry runs '$exec_linia', not this prefix's launcher"
+    exit 1
+fi
+grep -Fqx "exec \"$usr/games/zelvon\" \"\$@\"" "$usr/libexec/zelvon/uruchom-z-menu" ||
+    { echo "FAIL: the launcher does not start this prefix's game"; exit 1; }
+
+walidacja="$(appstreamcli validate --no-net --pedantic "$usr/share/metainfo/$id.metainfo.xml" 2>&1)" ||
+    { echo "FAIL: appstreamcli validate:"; echo "$walidacja"; exit 1; }
+if grep -q '^[EW]:' <<<"$walidacja"; then
+    echo "FAIL: appstreamcli reports errors or warnings:"
+    echo "$walidacja"
+    exit 1
+fi
+grep -Fq "<launchable type=\"desktop-id\">$id.desktop</launchable>" \
+    "$usr/share/metainfo/$id.metainfo.xml" ||
+    { echo "FAIL: the AppStream data does not launch $id.desktop"; exit 1; }
+
+# The licence texts in the copyright file are the ones of the repository, word for word.
+# tekst_licencji FILE NAME: the text under the first "License: NAME" that has one (a Files
+# paragraph may name its licence with no text), with the indent undone and no trailing blanks.
+tekst_licencji() {
+    awk -v naglowek="License: $2" '
+        $0 == naglowek { w = 1; tekst = ""; next }
+        w && /^ / { sub(/^ /, ""); if ($0 == ".") $0 = ""; tekst = tekst $0 "\n"; next }
+        w && tekst != "" { exit }
+        { w = 0 }
+        END { sub(/\n+$/, "\n", tekst); printf "%s", tekst }' "$1"
+}
+copyright="$usr/share/doc/zelvon/copyright"
+diff <(tekst_licencji "$copyright" Expat) <(sed -n '/^Permission is hereby granted/,$p' "$zrodla/LICENSE") ||
+    { echo "FAIL: the copyright file's Expat text is not LICENSE's"; exit 1; }
+diff <(tekst_licencji "$copyright" OFL-1.1) \
+    <(tekst_licencji "$zrodla/assets/LiberationSans-LICENSE.txt" SIL-OFL-1.1) ||
+    { echo "FAIL: the copyright file's OFL-1.1 text is not the font's"; exit 1; }
+zcat "$usr/share/doc/zelvon/changelog.gz" | head -n1 | grep -q '^zelvon (' ||
+    { echo "FAIL: changelog.gz does not open with a zelvon entry"; exit 1; }
+
+# The launcher with a stand-in game that reports where it was started, for each kind of
+# XDG_DATA_HOME; the XDG rules treat an empty or relative one as unset.
+cat >"$usr/games/zelvon" <<'EOF'
+#!/bin/sh
+pwd >"$ZELVON_RAPORT"
+EOF
+dom="$prefiks/dom"
+mkdir -p "$dom" "$prefiks/inny"
+while IFS='|' read -r opis xdg oczekiwany; do
+    rm -rf "$dom/.local" "$prefiks/xdg"
+    (cd "$prefiks/inny" &&
+        if [ "$xdg" = "-" ]; then
+            env -u XDG_DATA_HOME HOME="$dom" ZELVON_RAPORT="$prefiks/raport" "$exec_linia"
+        else
+            env XDG_DATA_HOME="${xdg//@/$prefiks}" HOME="$dom" ZELVON_RAPORT="$prefiks/raport" \
+                "$exec_linia"
+        fi)
+    oczekiwany="${oczekiwany//@/$prefiks}"
+    if [ "$(cat "$prefiks/raport")" != "$oczekiwany" ]; then
+        echo "FAIL: XDG_DATA_HOME $opis: the game started in $(cat "$prefiks/raport"), not $oczekiwany"
+        exit 1
+    fi
+done <<'PRZYPADKI'
+unset|-|@/dom/.local/share/zelvon
+empty||@/dom/.local/share/zelvon
+relative|wzgledny|@/dom/.local/share/zelvon
+absolute and missing|@/xdg/dane|@/xdg/dane/zelvon
+PRZYPADKI
 echo "installed: $(tr '\n' ' ' <<<"$zainstalowane")"

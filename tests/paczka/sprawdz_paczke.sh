@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The Debian package the way a player gets it: built by cpack from the build tree, installed
-# with apt-get, the game started from PATH on a private Xvfb and closed through its window, and
+# The Debian package the way a player gets it: built by cpack from the build tree and checked by
+# lintian, installed with apt-get, the game started on a private Xvfb as a terminal starts it and
+# as the desktop menu does, closed through its window each time with its records checked, and
 # the package removed again so the machine is left as it was found.
 #   sprawdz_paczke.sh BUILD_DIR OKNO_GRY VERSION
 # Exits 77 (skipped) only when it can be neither root nor use sudo without a password.
@@ -19,7 +20,8 @@ else
     echo "SKIP: installing a package needs root or sudo without a password"
     exit 77
 fi
-for narzedzie in cpack file dpkg-deb dpkg-shlibdeps apt-get Xvfb flock desktop-file-validate; do
+for narzedzie in cpack file dpkg-deb dpkg-shlibdeps apt-get Xvfb flock desktop-file-validate \
+                 lintian appstreamcli; do
     if ! command -v "$narzedzie" >/dev/null 2>&1; then
         echo "FAIL: $narzedzie not found (tools/zelvon-dev test installs it)"
         exit 1
@@ -29,7 +31,8 @@ done
 # apt reads the package as its own unprivileged user, so the directory must be readable.
 praca="$(mktemp -d "${TMPDIR:-/tmp}/zelvon-paczka-XXXXXX")"
 chmod 755 "$praca"
-mkdir "$praca/deb" "$praca/gra" "$praca/kopie"
+mkdir "$praca/deb" "$praca/gra" "$praca/kopie" "$praca/dom" "$praca/inny"
+id=example.zelvon.zelvon
 xvfb_pid=""
 gra_pid=""
 zainstalowana=0  # 1 once this script has installed the package
@@ -89,9 +92,23 @@ for potrzebny in libsfml-graphics2.5 libsfml-window2.5 libsfml-system2.5 libx11-
     fi
 done
 
+echo "== lintian"
+# Informational tags are shown but pass; any error or warning fails, as does lintian failing.
+kod_lintiana=0
+lintian --pedantic --display-info --fail-on error,warning "$deb" >"$praca/lintian" 2>&1 ||
+    kod_lintiana=$?
+grep -v '^running with root privileges' "$praca/lintian" || true
+if [ "$kod_lintiana" -ne 0 ] || grep -q '^[EW]:' "$praca/lintian"; then
+    echo "FAIL: lintian exited with $kod_lintiana or reported errors or warnings"
+    exit 1
+fi
+
 echo "== dpkg-deb -c"
 dpkg-deb -c "$deb" | tee "$praca/zawartosc"
-pliki=(/usr/bin/zelvon /usr/share/applications/zelvon.desktop)
+pliki=(/usr/games/zelvon /usr/libexec/zelvon/uruchom-z-menu
+       "/usr/share/applications/$id.desktop" "/usr/share/metainfo/$id.metainfo.xml"
+       /usr/share/man/man6/zelvon.6.gz /usr/share/doc/zelvon/copyright
+       /usr/share/doc/zelvon/changelog.gz)
 for rozmiar in 48 64 128 256; do
     pliki+=("/usr/share/icons/hicolor/${rozmiar}x${rozmiar}/apps/zelvon.png")
 done
@@ -129,17 +146,19 @@ zainstalowana=1
 "${jako_root[@]}" env DEBIAN_FRONTEND=noninteractive \
     apt-get install -y -q -o DPkg::Lock::Timeout=300 "$deb"
 
-sciezka="$(command -v zelvon || true)"
-[ "$sciezka" = /usr/bin/zelvon ] ||
-    { echo "FAIL: command -v zelvon gives '$sciezka', not /usr/bin/zelvon"; exit 1; }
 for plik in "${pliki[@]}"; do
     [ -s "$plik" ] || { echo "FAIL: $plik is not installed"; exit 1; }
     dpkg -S "$plik" | grep -q '^zelvon:' || { echo "FAIL: $plik is not zelvon's"; exit 1; }
 done
-desktop-file-validate /usr/share/applications/zelvon.desktop
-echo "installed: $sciezka and $((${#pliki[@]} - 1)) data files"
+desktop-file-validate "/usr/share/applications/$id.desktop"
+appstreamcli validate --no-net --pedantic "/usr/share/metainfo/$id.metainfo.xml" 2>&1 |
+    tee "$praca/appstream" || { echo "FAIL: appstreamcli validate failed"; exit 1; }
+if grep -q '^[EW]:' "$praca/appstream"; then
+    echo "FAIL: appstreamcli reports errors or warnings"
+    exit 1
+fi
+echo "installed: ${#pliki[@]} files"
 
-echo "== the game from PATH"
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$praca/ekran" 2>"$praca/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 300); do
@@ -151,30 +170,83 @@ numer="$(head -n1 "$praca/ekran" 2>/dev/null || true)"
 [ -n "$numer" ] || { echo "FAIL: Xvfb did not start:"; cat "$praca/xvfb.log"; exit 1; }
 export DISPLAY=":$numer"
 
-(cd "$praca/gra" && exec zelvon) >"$praca/gra.log" 2>&1 &
-gra_pid=$!
-if ! "$okno_gry" 30; then
-    echo "game output:"
-    cat "$praca/gra.log"
+# zagraj DIR COMMAND...: starts the game with COMMAND from DIR, waits for its window, closes it
+# as a window manager's close button does and checks it ended with 0.
+zagraj() {
+    local katalog="$1"
+    shift
+    (cd "$katalog" && exec "$@") >"$praca/gra.log" 2>&1 &
+    gra_pid=$!
+    if ! "$okno_gry" 30; then
+        echo "game output:"
+        cat "$praca/gra.log"
+        exit 1
+    fi
+    for _ in $(seq 150); do
+        kill -0 "$gra_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    if kill -0 "$gra_pid" 2>/dev/null; then
+        echo "FAIL: the game did not end within 15 s of WM_DELETE_WINDOW"
+        exit 1
+    fi
+    local kod_gry=0
+    wait "$gra_pid" || kod_gry=$?
+    gra_pid=""
+    if [ "$kod_gry" -ne 0 ]; then
+        echo "FAIL: the game ended with $kod_gry; its output:"
+        cat "$praca/gra.log"
+        exit 1
+    fi
+}
+
+# Records of -1 are beaten by the score of 0 the window is closed with: the game rewrites the
+# slot of its 5 colours, which shows both where it read the records and where it wrote them.
+rekordy_przed=$'-1\n-1\n-1\n-1\n-1'
+rekordy_po=$'-1\n-1\n0\n-1\n-1'
+sprawdz_rekordy() {
+    [ -f "$1" ] || { echo "FAIL: $2: no $1"; exit 1; }
+    [ "$(cat "$1")" = "$rekordy_po" ] ||
+        { echo "FAIL: $2: $1 holds '$(tr '\n' ' ' <"$1")', not the beaten record"; exit 1; }
+}
+dom="$praca/dom"
+
+echo "== the game from a terminal"
+# A player's PATH on Debian has /usr/games in it; root's has not.
+case ":$PATH:" in
+    *:/usr/games:*) sciezki="$PATH" ;;
+    *) sciezki="$PATH:/usr/games" ;;
+esac
+sciezka="$(PATH="$sciezki" command -v zelvon || true)"
+[ "$sciezka" = /usr/games/zelvon ] ||
+    { echo "FAIL: command -v zelvon gives '$sciezka', not /usr/games/zelvon"; exit 1; }
+echo "$rekordy_przed" >"$praca/gra/wyniki.dat"
+zagraj "$praca/gra" env HOME="$dom" PATH="$sciezki" zelvon
+sprawdz_rekordy "$praca/gra/wyniki.dat" "started from a terminal"
+# The graphics stack may keep caches in the home; the game's own files are what matters.
+if [ -e "$dom/wyniki.dat" ] || [ -e "$dom/.local/share/zelvon" ]; then
+    echo "FAIL: started from a terminal, the game wrote its records into the home"
     exit 1
 fi
-for _ in $(seq 150); do
-    kill -0 "$gra_pid" 2>/dev/null || break
-    sleep 0.1
-done
-if kill -0 "$gra_pid" 2>/dev/null; then
-    echo "FAIL: the game did not end within 15 s of WM_DELETE_WINDOW"
-    exit 1
-fi
-kod_gry=0
-wait "$gra_pid" || kod_gry=$?
-gra_pid=""
-if [ "$kod_gry" -ne 0 ]; then
-    echo "FAIL: the game ended with $kod_gry; its output:"
-    cat "$praca/gra.log"
-    exit 1
-fi
-echo "the game closed with exit code 0; its working directory holds: $(ls -A "$praca/gra")"
+echo "the game closed with exit code 0 and updated wyniki.dat in the terminal's directory"
+
+echo "== the game from the desktop entry"
+exec_linia="$(sed -n 's/^Exec=//p' "/usr/share/applications/$id.desktop")"
+# Field codes or quoting would need the desktop's own expansion rules; the entry uses neither.
+case "$exec_linia" in
+    *[%\"\'\\]*) echo "FAIL: Exec=$exec_linia needs field code or quote handling"; exit 1 ;;
+esac
+read -r -a polecenie <<<"$exec_linia"
+mkdir -p "$dom/.local/share/zelvon"
+echo "$rekordy_przed" >"$dom/.local/share/zelvon/wyniki.dat"
+zagraj "$praca/inny" env -u XDG_DATA_HOME HOME="$dom" "${polecenie[@]}"
+sprawdz_rekordy "$dom/.local/share/zelvon/wyniki.dat" "started from the menu"
+[ ! -e "$dom/wyniki.dat" ] || { echo "FAIL: started from the menu, wyniki.dat is in the home"; exit 1; }
+[ "$(ls -A "$dom/.local/share/zelvon")" = wyniki.dat ] ||
+    { echo "FAIL: the data directory holds $(ls -A "$dom/.local/share/zelvon" | tr '\n' ' ')"; exit 1; }
+[ -z "$(ls -A "$praca/inny")" ] ||
+    { echo "FAIL: started from the menu, the game wrote into $praca/inny"; exit 1; }
+echo "the game closed with exit code 0 and updated ~/.local/share/zelvon/wyniki.dat only"
 kill -TERM "$xvfb_pid"
 wait "$xvfb_pid" 2>/dev/null || true
 xvfb_pid=""
