@@ -1,6 +1,5 @@
+// The opening of a game, the restart and one turn, on the board and the preview.
 #include "gra.h"
-
-#include "main.h"
 
 void otwarcie_gry(PLANSZA& plansza, WYLOSOWANE& podglad) {
     plansza.wylosuj_nowe();
@@ -9,8 +8,8 @@ void otwarcie_gry(PLANSZA& plansza, WYLOSOWANE& podglad) {
     podglad.zmien_kolory(plansza.wylosowane);
 }
 
-void restart(PLANSZA& plansza, WYLOSOWANE& podglad, const MENU_OPCJI& opcje, GUZIK& guzik_reset) {
-    plansza.liczba_kolorow = static_cast<short>(opcje.wybrana_liczba_kolorow);
+void restart(PLANSZA& plansza, WYLOSOWANE& podglad, int liczba_kolorow) {
+    plansza.liczba_kolorow = static_cast<short>(liczba_kolorow);
     // A selection carried into the new game would let the next click "move" an empty
     // cell and leave a colourless ball on the board, so it goes the way a move ends it.
     if (plansza.zaznaczona) {
@@ -19,12 +18,10 @@ void restart(PLANSZA& plansza, WYLOSOWANE& podglad, const MENU_OPCJI& opcje, GUZ
     }
     plansza.wyczysc_siatke();
     plansza.punkty.wynik = 0;
-    stan_gry = 1;
     otwarcie_gry(plansza, podglad);
-    guzik_reset.wcisniety = false;
 }
 
-void tura(PLANSZA& plansza, WYLOSOWANE& podglad, sf::CircleShape& kursor) {
+bool tura(PLANSZA& plansza, WYLOSOWANE& podglad, sf::CircleShape& kursor) {
     plansza.zaznaczanie(kursor);
     if (plansza.zaznaczona) {
         if (plansza.przestawienie(kursor)) {
@@ -38,8 +35,5 @@ void tura(PLANSZA& plansza, WYLOSOWANE& podglad, sf::CircleShape& kursor) {
         // Balls that just landed may have completed a line: it goes in this same turn.
         plansza.sprawdzanie();
     }
-    if (plansza.ile_wolnych() == 0) {
-        stan_gry = 2;
-        plansza.punkty.dodaj_wynik(plansza.liczba_kolorow);
-    }
+    return plansza.ile_wolnych() == 0;
 }

@@ -1,3 +1,4 @@
+// The side-panel push button: its box, caption and hit test.
 #include "guzik.h"
 
 #include "czcionka.h"
@@ -22,6 +23,11 @@ void GUZIK::nadaj(int szerokosc, int wysokosc, int x, int y, std::string tekst, 
     napis.setPosition(static_cast<float>(x + przesuniecie_x),
                       static_cast<float>(y + przesuniecie_y));
     napis.setFont(czcionka);
+}
+
+void GUZIK::nadaj(const UKLAD_GUZIKA& uklad) {
+    nadaj(uklad.szerokosc, uklad.wysokosc, uklad.x, uklad.y, uklad.napis, uklad.przesuniecie_x,
+          uklad.przesuniecie_y);
 }
 
 bool GUZIK::wciskaj(sf::CircleShape kursor) {

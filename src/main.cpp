@@ -1,3 +1,4 @@
+// The game's start, its main loop with every side-button command, and the frame.
 #include "main.h"
 
 #include <SFML/Graphics.hpp>
@@ -42,15 +43,16 @@ int main() {
     ustawienie_czcionki();
 
     GUZIK guzik_latarka;
-    guzik_latarka.nadaj(75, 25, 50, 420, "LATARKA", 3, 3);
     GUZIK guzik_reset;
-    guzik_reset.nadaj(75, 25, 50, 300, "RESET", 12, 3);
     GUZIK guzik_wyniki;
-    guzik_wyniki.nadaj(75, 25, 50, 340, "WYNIKI", 11, 3);
     GUZIK guzik_pomoc;
-    guzik_pomoc.nadaj(75, 25, 50, 460, "POMOC", 10, 3);
     GUZIK guzik_dotacja;
-    guzik_dotacja.nadaj(75, 25, 50, 500, "DOTACJA", 2, 3);
+    // In the order of the table's rows; its last row, "OPCJE", is the options panel's.
+    GUZIK* const guziki[liczba_guzikow_petli] = {&guzik_latarka, &guzik_reset, &guzik_wyniki,
+                                                 &guzik_pomoc, &guzik_dotacja};
+    for (int i = 0; i < liczba_guzikow_petli; ++i) {
+        guziki[i]->nadaj(guziki_boczne[i]);
+    }
 
     TLO tlo;
     PLANSZA plansza;
@@ -60,7 +62,7 @@ int main() {
     INFORMACJE informacje;
 
     otwarcie_gry(plansza, podglad);
-    stan_gry = 1;
+    stan_gry = stany::rozgrywka;
 
     sf::CircleShape kursor(1.f, 30);
     kursor.setFillColor(sf::Color::Blue);
@@ -74,7 +76,9 @@ int main() {
             // "RESET" only raised the request; the game restarts at the next event, so the
             // press that asked for it still plays out in the old game.
             if (guzik_reset.wcisniety) {
-                restart(plansza, podglad, opcje, guzik_reset);
+                restart(plansza, podglad, opcje.wybrana_liczba_kolorow);
+                stan_gry = stany::rozgrywka;  // whatever panel or banner was shown goes
+                guzik_reset.wcisniety = false;
             }
             if (zdarzenie.type == sf::Event::MouseMoved) {
                 specjalne.zmien_pozycje(zdarzenie.mouseMove.x, zdarzenie.mouseMove.y);
@@ -92,28 +96,34 @@ int main() {
             if (guzik_latarka.wciskaj(kursor)) {
                 specjalne.widoczny = !specjalne.widoczny;
             }
+            // A panel's own button shows it, or, when it is shown already, goes back to play.
             if (guzik_wyniki.wciskaj(kursor)) {
-                stan_gry = stan_gry == 4 ? 1 : 4;
+                stan_gry = stan_gry == stany::rekordy ? stany::rozgrywka : stany::rekordy;
             }
             if (opcje.guzik.wciskaj(kursor)) {
-                if (stan_gry == 3) {
-                    stan_gry = 1;
+                if (stan_gry == stany::opcje) {
+                    stan_gry = stany::rozgrywka;
                     podglad.zmien_kolory();
                 } else {
-                    stan_gry = 3;
+                    stan_gry = stany::opcje;
                 }
             }
             if (guzik_pomoc.wciskaj(kursor)) {
-                stan_gry = stan_gry == 0 ? 1 : 0;
+                stan_gry = stan_gry == stany::pomoc ? stany::rozgrywka : stany::pomoc;
             }
             if (guzik_dotacja.wciskaj(kursor)) {
                 std::string adres = adres_strony;
                 otwieranie_linku(adres.data());
             }
 
-            if (stan_gry == 1) {
-                tura(plansza, podglad, kursor);
-            } else if (stan_gry == 3) {
+            // The state as the buttons left it: a button that has just closed a panel is
+            // followed by a turn for the same press, which touches no cell from the column.
+            if (stan_gry == stany::rozgrywka) {
+                if (tura(plansza, podglad, kursor)) {
+                    stan_gry = stany::koniec_gry;
+                    plansza.punkty.dodaj_wynik(plansza.liczba_kolorow);
+                }
+            } else if (stan_gry == stany::opcje) {
                 opcje.wybor_opcji(kursor);
             }
         }

@@ -1,3 +1,4 @@
+// The options panel: five boxes for 3 to 7 colours, and its own button "OPCJE".
 #include "menu_opcji.h"
 
 #include "czcionka.h"
@@ -29,7 +30,7 @@ MENU_OPCJI::MENU_OPCJI() : kropka(5.f, 30), wybrana_liczba_kolorow(5) {
     ustaw_tekst(podpowiedz, "Aby zagrac z nowymi ustawieniami wcisnij \"R\"", 16, sf::Text::Bold,
                 300.f, 70.f);
 
-    guzik.nadaj(75, 25, 50, 380, "OPCJE", 12, 3);
+    guzik.nadaj(guzik_opcji);
 }
 
 MENU_OPCJI::~MENU_OPCJI() = default;
@@ -44,7 +45,7 @@ void MENU_OPCJI::wybor_opcji(sf::CircleShape kursor) {
 }
 
 void MENU_OPCJI::wyswietl_opcje(sf::RenderWindow* okno) {
-    if (stan_gry != 3) {
+    if (stan_gry != stany::opcje) {
         return;
     }
     okno->draw(panel);

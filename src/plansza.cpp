@@ -1,8 +1,10 @@
+// The board: its geometry and drawing, selecting and moving a ball, lines, new balls.
 #include "plansza.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -22,9 +24,43 @@ void zakres(float poczatek, float koniec, float pierwsza, int& od, int& do_) {
     do_ = std::min(8, static_cast<int>(std::ceil((koniec - pierwsza) / kSkok)));
 }
 
+struct POLE {
+    int wiersz;
+    int kolumna;
+};
+
+// The cell under the probe: the first, in row order, whose bounds (outline included) overlap
+// the probe's with positive width and height. The bounds of neighbouring cells stand 2 px
+// apart and the game's probe is under 2 px across, so no press ever meets a second one.
+std::optional<POLE> pole_pod(const sf::RectangleShape (&pola)[9][9],
+                             const sf::CircleShape& kursor) {
+    const sf::FloatRect sonda = kursor.getGlobalBounds();
+    int r0, r1, c0, c1;
+    zakres(sonda.left, sonda.left + sonda.width, kLewo - kObwodka, c0, c1);
+    zakres(sonda.top, sonda.top + sonda.height, kGora - kObwodka, r0, r1);
+    for (int r = r0; r <= r1; ++r) {
+        for (int c = c0; c <= c1; ++c) {
+            if (pola[r][c].getGlobalBounds().intersects(sonda)) {
+                return POLE{r, c};
+            }
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
-PLANSZA::PLANSZA() : brak_linii(true), liczba_kolorow(5), zaznaczona(false) {
+// The selected cell and the run's cells are read only while they mean something, and the next
+// colours are drawn before their first use; they start defined all the same, so a slip in that
+// order shows as cell (0, 0) or colour 0, the same on every run.
+PLANSZA::PLANSZA()
+    : wylosowane{},
+      brak_linii(true),
+      liczba_kolorow(5),
+      zaznaczony_wiersz(0),
+      zaznaczona_kolumna(0),
+      zaznaczona(false),
+      adresy{} {
     for (int r = 0; r < 9; ++r) {
         for (int c = 0; c < 9; ++c) {
             sf::RectangleShape& pole = pola[r][c];
@@ -79,25 +115,20 @@ void PLANSZA::wyczysc_siatke() {
 // ---- Selecting and moving -------------------------------------------------------------
 
 void PLANSZA::zaznaczanie(sf::CircleShape& kursor) {
-    const sf::FloatRect sonda = kursor.getGlobalBounds();
-    int r0, r1, c0, c1;
-    pola_w_zasiegu(sonda, r0, r1, c0, c1);
-    for (int r = r0; r <= r1; ++r) {
-        for (int c = c0; c <= c1; ++c) {
-            KULKA& kulka = siatka[r][c];
-            if (!kulka.zajeta || !pola[r][c].getGlobalBounds().intersects(sonda)) {
-                continue;
-            }
-            if (zaznaczona && !kulka.wybrana) {
-                odznacz_kulke();
-            }
-            zaznaczony_wiersz = r;
-            zaznaczona_kolumna = c;
-            zaznaczona = true;
-            if (!kulka.wybrana) {
-                zaznacz_kulke(r, c);
-            }
-        }
+    const std::optional<POLE> pole = pole_pod(pola, kursor);
+    if (!pole || !siatka[pole->wiersz][pole->kolumna].zajeta) {
+        return;  // no cell, or an empty one: the selection stays as it was
+    }
+    const auto [r, c] = *pole;
+    KULKA& kulka = siatka[r][c];
+    if (zaznaczona && !kulka.wybrana) {
+        odznacz_kulke();
+    }
+    zaznaczony_wiersz = r;
+    zaznaczona_kolumna = c;
+    zaznaczona = true;
+    if (!kulka.wybrana) {
+        zaznacz_kulke(r, c);
     }
 }
 
@@ -116,40 +147,29 @@ void PLANSZA::odznacz_kulke() {
 }
 
 bool PLANSZA::przestawienie(sf::CircleShape& kursor) {
-    const sf::FloatRect sonda = kursor.getGlobalBounds();
-    int r0, r1, c0, c1;
-    pola_w_zasiegu(sonda, r0, r1, c0, c1);
-    for (int r = r0; r <= r1; ++r) {
-        for (int c = c0; c <= c1; ++c) {
-            // Only an empty cell can take the ball; an occupied one is not worth a search.
-            if (siatka[r][c].zajeta || !pola[r][c].getGlobalBounds().intersects(sonda)) {
-                continue;
-            }
-            short odwiedzone[11][11];
-            wyczysc_odwiedzone(odwiedzone);
-            if (!droga_wolna(zaznaczona_kolumna, zaznaczony_wiersz, c, r, odwiedzone)) {
-                continue;
-            }
-            if (zaznaczona) {
-                odznacz_kulke();
-            }
-            KULKA& cel = siatka[r][c];
-            KULKA& zrodlo = siatka[zaznaczony_wiersz][zaznaczona_kolumna];
-            cel.zajeta = true;
-            cel.kolor = zrodlo.kolor;
-            cel.zmien_kolor();
-            zrodlo.zajeta = false;
-            zrodlo.kolor = 0;
-            zaznaczona = false;
-            return true;
-        }
+    const std::optional<POLE> pole = pole_pod(pola, kursor);
+    // Only an empty cell can take the ball; an occupied one is not worth a search.
+    if (!pole || siatka[pole->wiersz][pole->kolumna].zajeta) {
+        return false;
     }
-    return false;
-}
-
-void PLANSZA::pola_w_zasiegu(const sf::FloatRect& sonda, int& r0, int& r1, int& c0, int& c1) {
-    zakres(sonda.left, sonda.left + sonda.width, kLewo - kObwodka, c0, c1);
-    zakres(sonda.top, sonda.top + sonda.height, kGora - kObwodka, r0, r1);
+    const auto [r, c] = *pole;
+    short odwiedzone[11][11];
+    wyczysc_odwiedzone(odwiedzone);
+    if (!droga_wolna(zaznaczona_kolumna, zaznaczony_wiersz, c, r, odwiedzone)) {
+        return false;
+    }
+    if (zaznaczona) {
+        odznacz_kulke();
+    }
+    KULKA& cel = siatka[r][c];
+    KULKA& zrodlo = siatka[zaznaczony_wiersz][zaznaczona_kolumna];
+    cel.zajeta = true;
+    cel.kolor = zrodlo.kolor;
+    cel.zmien_kolor();
+    zrodlo.zajeta = false;
+    zrodlo.kolor = 0;
+    zaznaczona = false;
+    return true;
 }
 
 void PLANSZA::wyczysc_odwiedzone(short (*odwiedzone)[11]) {

@@ -1,3 +1,4 @@
+// The 9x9 board and one game's state, with the rules of selecting, moving, lines and new balls.
 #pragma once
 #include <SFML/Graphics/CircleShape.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>
@@ -56,8 +57,6 @@ public:
     void wstaw_wylosowane();
 
 private:
-    // The rows r0..r1 and columns c0..c1 of the cells whose bounds may meet the probe's.
-    void pola_w_zasiegu(const sf::FloatRect& sonda, int& r0, int& r1, int& c0, int& c1);
     // One line of `dlugosc` cells from (wiersz, kolumna) in steps of (krok_w, krok_k).
     void sprawdz_linie(int wiersz, int kolumna, int krok_w, int krok_k, int dlugosc);
 };

@@ -87,7 +87,7 @@ void PUNKTY::wyswietl(sf::RenderWindow* okno) {
     okno->draw(ramka_wyniku);
     tekst_wyniku.setString(napis_liczby(wynik));
     okno->draw(tekst_wyniku);
-    if (stan_gry == 2) {
+    if (stan_gry == stany::koniec_gry) {
         okno->draw(panel);
         okno->draw(napis_koniec);
     }
@@ -107,7 +107,7 @@ void PUNKTY::dodaj_wynik(int liczba_kolorow) {
 }
 
 void PUNKTY::wyswietl_wyniki(sf::RenderWindow* okno) {
-    if (stan_gry != 4) {
+    if (stan_gry != stany::rekordy) {
         return;
     }
     okno->draw(panel);

@@ -1,3 +1,4 @@
+// The flashlight overlay and the help panel.
 #include "specjalne.h"
 
 #include "czcionka.h"
@@ -47,7 +48,7 @@ INFORMACJE::INFORMACJE() {
 INFORMACJE::~INFORMACJE() = default;
 
 void INFORMACJE::wyswietl(sf::RenderWindow* okno) {
-    if (stan_gry == 0) {
+    if (stan_gry == stany::pomoc) {
         okno->draw(panel);
         okno->draw(tekst_pomocy);
     }

@@ -286,34 +286,34 @@ TEST(Przyciski, EveryButtonInEveryState) {
     // left the game, so every state is reached by clicks, and every cell is tried at least once.
     std::array<std::array<bool, 6>, 5> sprawdzone{};
     sprawdzone[2].fill(true);  // game over is reached by a whole game, below
-    int stan_gry = 1;
+    int biezacy = 1;
     int dotacje = 0;
     for (int naciski = 0;; ++naciski) {
         ASSERT_LT(naciski, 60) << "the walk through the table does not end";
-        const std::optional<Guzik> guzik = nastepny(stan_gry, sprawdzone);
+        const std::optional<Guzik> guzik = nastepny(biezacy, sprawdzone);
         if (!guzik) {
             break;
         }
-        SCOPED_TRACE(std::string(nazwa(*guzik)) + " in state " + std::to_string(stan_gry));
-        const bool w_grze = stan_gry == 1 && *guzik != Guzik::reset;
+        SCOPED_TRACE(std::string(nazwa(*guzik)) + " in state " + std::to_string(biezacy));
+        const bool w_grze = biezacy == 1 && *guzik != Guzik::reset;
         const auto plansza_przed = w_grze ? plansza(gra.zrzut()) : std::array<int, 81>{};
-        const int po = sprawdz_nacisniecie(gra, otwieracz, stan_gry, *guzik);
-        EXPECT_EQ(po, kPo[stan_gry][numer(*guzik)]);
+        const int po = sprawdz_nacisniecie(gra, otwieracz, biezacy, *guzik);
+        EXPECT_EQ(po, kPo[biezacy][numer(*guzik)]);
         if (w_grze && po == 1) {
             // The turn ran with the pointer on the button, off the board.
             EXPECT_EQ(plansza(gra.zrzut()), plansza_przed) << "the press changed the board";
         }
         dotacje += *guzik == Guzik::dotacja ? 1 : 0;
-        sprawdzone[stan_gry][numer(*guzik)] = true;
+        sprawdzone[biezacy][numer(*guzik)] = true;
         ASSERT_TRUE(po == 0 || po == 1 || po == 3 || po == 4) << "state " << po;
-        stan_gry = po;
+        biezacy = po;
     }
     EXPECT_EQ(otwieracz.ile(), dotacje) << "the opener ran for a press not on DOTACJA";
 
     // Game over takes a game played to a full board. Then each button once, RESET last: it is
     // the only way out for good.
-    if (stan_gry == 0 || stan_gry == 3 || stan_gry == 4) {
-        nacisnij(gra, kZamyka[stan_gry]);
+    if (biezacy == 0 || biezacy == 3 || biezacy == 4) {
+        nacisnij(gra, kZamyka[biezacy]);
         ASSERT_EQ(stan_okna(gra, 1), 1);
     }
     ASSERT_NO_FATAL_FAILURE(zapelnij(gra));
@@ -555,16 +555,16 @@ TEST(Przyciski, ColumnPanelsAndPressesBetweenButtons) {
         }
     }
 
-    const auto obok = [&](int stan_gry) {
-        SCOPED_TRACE("presses between the buttons in state " + std::to_string(stan_gry));
+    const auto obok = [&](int w_stanie) {
+        SCOPED_TRACE("presses between the buttons in state " + std::to_string(w_stanie));
         const Zrzut przed = gra.zrzut();
-        for (const Punkt& p : obok_guzikow(stan_gry == 1)) {
+        for (const Punkt& p : obok_guzikow(w_stanie == 1)) {
             gra.klik(p.x, p.y);
         }
         // The barrier's own presses would also carry out a RESET that one of them asked for.
         gra.bariera();
         const Zrzut po = gra.zrzut();
-        EXPECT_EQ(stan_panelu(po), stan_gry);
+        EXPECT_EQ(stan_panelu(po), w_stanie);
         EXPECT_TRUE(po == przed) << przed.opis_roznic(po);
     };
     obok(1);

@@ -2,18 +2,12 @@
 #include <gtest/gtest.h>
 
 #include "gra.h"
-#include "main.h"
+#include "menu_opcji.h"
 #include "wspolne.h"
 
 namespace {
 
-class Gra : public WKatalogu {
-protected:
-    void SetUp() override {
-        WKatalogu::SetUp();
-        stan_gry = 1;
-    }
-};
+class Gra : public WKatalogu {};
 
 int kulek(const PLANSZA& plansza) {
     return policz_kulki(plansza, [](const KULKA& kulka) { return kulka.zajeta; });
@@ -43,12 +37,12 @@ TEST_F(Gra, AMoveWithoutALineBringsExactlyThePreviewedBalls) {
     podglad.zmien_kolory(plansza.wylosowane);
 
     sf::CircleShape kursor = kursor_na(0, 0);
-    tura(plansza, podglad, kursor);
+    EXPECT_FALSE(tura(plansza, podglad, kursor));
     EXPECT_TRUE(plansza.zaznaczona);
     EXPECT_EQ(kulek(plansza), 1);
 
     kursor = kursor_na(8, 8);
-    tura(plansza, podglad, kursor);
+    EXPECT_FALSE(tura(plansza, podglad, kursor)) << "the game goes on";
     EXPECT_FALSE(plansza.zaznaczona);
     EXPECT_EQ(plansza.siatka[8][8].kolor, 1);
     std::multiset<int> nowe;
@@ -63,7 +57,6 @@ TEST_F(Gra, AMoveWithoutALineBringsExactlyThePreviewedBalls) {
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(podglad.nastepne[i].kolor, plansza.wylosowane[i]);
     }
-    EXPECT_EQ(stan_gry, 1);
 }
 
 TEST_F(Gra, AMoveThatMakesALineScoresAndBringsNoBalls) {
@@ -104,18 +97,19 @@ TEST_F(Gra, NewBallsThatCompleteALineGoInTheSameTurn) {
     podglad.zmien_kolory(plansza.wylosowane);
 
     sf::CircleShape kursor = kursor_na(8, 4);
-    tura(plansza, podglad, kursor);
+    EXPECT_FALSE(tura(plansza, podglad, kursor));
     kursor = kursor_na(7, 4);
-    tura(plansza, podglad, kursor);
+    EXPECT_FALSE(tura(plansza, podglad, kursor));
 
     EXPECT_EQ(plansza.punkty.wynik, 26);
     EXPECT_EQ(plansza.siatka[7][4].kolor, 1);
     EXPECT_EQ(plansza.ile_wolnych(), 18);
-    EXPECT_EQ(stan_gry, 1);
     plansza.punkty.wynik = 0;
 }
 
-TEST_F(Gra, AFullBoardEndsTheGameAndOffersTheScoreForTheBoardsColours) {
+// The loop ends the game and offers the score when the turn reports a full board (okno_gra.cpp
+// plays one to its end, with another number of colours chosen in the options meanwhile).
+TEST_F(Gra, ATurnReportsTheEndOnlyWhenItLeavesNoEmptyCell) {
     PLANSZA plansza;
     WYLOSOWANE podglad;
     ustaw(plansza, {"123412341", "341234123", "412341234", "234123412", "123412341", "341234123",
@@ -125,24 +119,21 @@ TEST_F(Gra, AFullBoardEndsTheGameAndOffersTheScoreForTheBoardsColours) {
     plansza.wylosowane[0] = 3;
     // A click beside the board still runs the turn's last step: one empty cell, play on.
     sf::CircleShape kursor = kursor_w(87, 432);
-    tura(plansza, podglad, kursor);
-    EXPECT_EQ(stan_gry, 1);
+    EXPECT_FALSE(tura(plansza, podglad, kursor));
     // Selecting (8,7) and moving it to (8,8) leaves one empty cell; the new ball fills it.
     kursor = kursor_na(8, 7);
-    tura(plansza, podglad, kursor);
+    EXPECT_FALSE(tura(plansza, podglad, kursor));
     kursor = kursor_na(8, 8);
-    tura(plansza, podglad, kursor);
+    EXPECT_TRUE(tura(plansza, podglad, kursor));
     EXPECT_EQ(plansza.ile_wolnych(), 0);
-    EXPECT_EQ(stan_gry, 2);
-    EXPECT_EQ(czytaj("wyniki.dat"), "0\n31\n0\n0\n0\n");
+    EXPECT_FALSE(std::filesystem::exists("wyniki.dat")) << "offering the score is the loop's";
+    plansza.punkty.wynik = 0;
 }
 
 TEST_F(Gra, RestartStartsAFreshGameWithTheChosenColoursAndNoSelection) {
     PLANSZA plansza;
     WYLOSOWANE podglad;
     MENU_OPCJI opcje;
-    GUZIK guzik_reset;
-    guzik_reset.nadaj(75, 25, 50, 300, "RESET", 12, 3);
     ustaw(plansza, {"1........", ".........", ".........", ".........", ".........", ".........",
                     ".........", ".........", "........."});
     pisz("wyniki.dat", "0\n0\n0\n0\n0\n");
@@ -151,12 +142,8 @@ TEST_F(Gra, RestartStartsAFreshGameWithTheChosenColoursAndNoSelection) {
     ASSERT_TRUE(plansza.zaznaczona);
     plansza.punkty.wynik = 44;
     opcje.wybor_opcji(kursor_w(310, 270));  // 7 colours
-    stan_gry = 3;
-    ASSERT_TRUE(guzik_reset.wciskaj(kursor_w(60, 310)));
 
-    restart(plansza, podglad, opcje, guzik_reset);
-    EXPECT_EQ(stan_gry, 1);
-    EXPECT_FALSE(guzik_reset.wcisniety);
+    restart(plansza, podglad, opcje.wybrana_liczba_kolorow);
     EXPECT_EQ(plansza.liczba_kolorow, 7);
     EXPECT_EQ(plansza.punkty.wynik, 0);
     EXPECT_EQ(kulek(plansza), 3);

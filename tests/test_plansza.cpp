@@ -2,7 +2,10 @@
 // selecting and moving along free paths, lines of five and their points, new balls.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdlib>
+#include <memory>
+#include <new>
 #include <optional>
 #include <set>
 #include <utility>
@@ -126,6 +129,38 @@ TEST_F(Plansza, WholePixelPressesHitTheCellUnderThemOrNone) {
             ASSERT_EQ(zaznaczone_po_kliknieciu(plansza, x, y), oczekiwane_pole(x, y))
                 << "press at " << x << "," << y;
         }
+    }
+}
+
+TEST_F(Plansza, EveryNumberItHoldsStartsDefined) {
+    // Two boards built over memory filled with different bytes agree in the members that are
+    // read only later (the selection's cell, the next colours, the run's cells): none of them
+    // is left as the memory happened to be.
+    static_assert(alignof(PLANSZA) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__);
+    std::unique_ptr<unsigned char[]> pamiec[2];
+    PLANSZA* plansze[2];
+    for (int i = 0; i < 2; ++i) {
+        pamiec[i] = std::make_unique<unsigned char[]>(sizeof(PLANSZA));
+        // Volatile, so that the compiler cannot drop the fill as dead before the constructor.
+        volatile unsigned char* bajty = pamiec[i].get();
+        for (std::size_t k = 0; k < sizeof(PLANSZA); ++k) {
+            bajty[k] = i == 0 ? 0x00 : 0xA5;
+        }
+        plansze[i] = new (pamiec[i].get()) PLANSZA;
+    }
+    const PLANSZA& a = *plansze[0];
+    const PLANSZA& b = *plansze[1];
+    EXPECT_EQ(a.zaznaczony_wiersz, b.zaznaczony_wiersz);
+    EXPECT_EQ(a.zaznaczona_kolumna, b.zaznaczona_kolumna);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(a.wylosowane[i], b.wylosowane[i]) << i;
+    }
+    for (int k = 0; k < 9; ++k) {
+        EXPECT_EQ(a.adresy[k][0], b.adresy[k][0]) << k;
+        EXPECT_EQ(a.adresy[k][1], b.adresy[k][1]) << k;
+    }
+    for (PLANSZA* plansza : plansze) {
+        plansza->~PLANSZA();
     }
 }
 
@@ -427,6 +462,15 @@ TEST_F(Linie, RemoveRunsOfFiveOrMoreAndScoreThem) {
          {"1........", ".1.......", "..1......", "...1.....", ".........", ".........", ".........",
           ".........", "........."},
          5},
+        {"a column and two diagonals crossing in one cell: column, anti-diagonal, diagonal",
+         // The column takes the diagonal's lowest ball, the anti-diagonal of six then cuts what
+         // is left of it: 5 + 7. Any other order of the three scans leaves another picture.
+         5,
+         {"...1.....", "....1...1", ".....1.11", "......1.1", ".....1.11", "....1...1", "...1.....",
+          "..1......", "........."},
+         {"...1.....", "....1....", ".....1...", ".........", ".......1.", ".........", ".........",
+          ".........", "........."},
+         12},
         {"a star: only the row goes",
          5,
          {"4...4...4", ".4..4..4.", "..4.4.4..", "...444...", "444444444", "...444...", "..4.4.4..",
