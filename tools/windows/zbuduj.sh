@@ -135,13 +135,21 @@ zaleznosc() {
     if [ -f "$gotowe" ] && [ "$(cat "$gotowe")" = "$klucz $drzewo" ]; then
         return
     fi
-    komunikat "building $nazwa for Windows"
+    # Their own warnings are theirs: the output goes to a log, shown when the build fails.
+    local dziennik="$zal/budowa-$nazwa.log"
+    komunikat "building $nazwa for Windows (log: $dziennik)"
     rm -rf "$zal/budowa-$nazwa"
-    cmake -S "$drzewo" -B "$zal/budowa-$nazwa" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-        -DZELVON_ZALEZNOSCI_WINDOWS="$prefiks" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_INSTALL_PREFIX="$prefiks" -DBUILD_SHARED_LIBS=OFF "$@" >/dev/null
-    cmake --build "$zal/budowa-$nazwa" -j "$jobs" >/dev/null
-    cmake --install "$zal/budowa-$nazwa" >/dev/null
+    if ! {
+        cmake -S "$drzewo" -B "$zal/budowa-$nazwa" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
+            -DZELVON_ZALEZNOSCI_WINDOWS="$prefiks" -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_INSTALL_PREFIX="$prefiks" -DBUILD_SHARED_LIBS=OFF "$@" &&
+            cmake --build "$zal/budowa-$nazwa" -j "$jobs" &&
+            cmake --install "$zal/budowa-$nazwa"
+    } >"$dziennik" 2>&1; then
+        tail -n 40 "$dziennik" >&2
+        komunikat "building $nazwa failed"
+        exit 1
+    fi
     echo "$klucz $drzewo" >"$gotowe"
 }
 
