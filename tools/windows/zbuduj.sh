@@ -45,6 +45,8 @@ przygotuj_apt() {
         awk '/^[ \t]*deb(-src)?[ \t]/ { sub(/^[ \t]*deb(-src)?/, "deb-src"); print }' \
             "$plik" >>"$apt_dir/zrodla.list"
     done
+    # A machine that names its deb-src entries already would have each twice.
+    sort -u -o "$apt_dir/zrodla.list" "$apt_dir/zrodla.list"
     # deb822 stanzas: the same stanza with "Types: deb-src"; disabled ones are left out. Field
     # names are case-insensitive; continuation lines (an inline key) are copied as they stand.
     : >"$apt_dir/zrodla.d/maszyna.sources"
