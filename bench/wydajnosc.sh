@@ -3,8 +3,12 @@
 # CPU while idle, CPU with the flashlight on (game only), peak resident memory and the time
 # from start to the window being mapped, then the ratios and the targets:
 #   idle CPU at most 1.3 times the baseline's, peak memory at most the baseline's + 20 MB.
+# Beside them, the Windows game under wine when it has been built (tools/zelvon-dev windows) and
+# wine is installed: its start-up, idle CPU (the game's process and the wineserver), peak memory
+# and the exe's size. Those are figures to read; no target applies to them.
 #
-#   bench/wydajnosc.sh [BUILD_DIR]     (default build/; builds what it runs)
+#   bench/wydajnosc.sh [BUILD_DIR [WINDOWS_EXE]]
+#     (defaults build/ and build-windows/zelvon.exe; builds what it runs but the Windows game)
 #
 # Everything runs under a private Xvfb, one program at a time so neither takes CPU from the
 # other; with software OpenGL the drawing happens inside the program itself, so its own
@@ -17,6 +21,7 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 build="$(cd "${1:-$root/build}" && pwd)"
 okres="${ZELVON_OKRES:-10}"
+exe="${2:-$root/build-windows/zelvon.exe}"
 starty=3  # launches per program; the median start-up time is reported
 
 cmake --build "$build" --target zelvon bazowe_okno okno_x >/dev/null
@@ -27,8 +32,13 @@ okno_x="$build/bench/okno_x"
 robocze="$(mktemp -d "${TMPDIR:-/tmp}/zelvon-wydajnosc-XXXXXX")"
 xvfb_pid=""
 program_pid=""
+wine_gotowe=""
 sprzatnij() {
     if [ -n "$program_pid" ]; then kill "$program_pid" 2>/dev/null || true; fi
+    if [ -n "$wine_gotowe" ]; then
+        wineserver -k >/dev/null 2>&1 || true
+        wineserver -w >/dev/null 2>&1 || true
+    fi
     if [ -n "$xvfb_pid" ]; then kill "$xvfb_pid" 2>/dev/null || true; fi
     wait 2>/dev/null || true
     rm -rf "$robocze"
@@ -66,17 +76,22 @@ takty() {
     echo $((${12} + ${13}))
 }
 
-# The CPU share, in per cent of one core, of the program and of the X server over $okres s.
-# Sets udzial_programu and udzial_serwera.
+# The CPU share, in per cent of one core, of the program and of the X server over $okres s,
+# and of one more process when its pid is given (the wineserver). Sets udzial_programu,
+# udzial_serwera and udzial_dodatkowego.
 zmierz_cpu() {
-    local pid=$1 t0 t1 p0 p1 s0 s1
+    local pid=$1 dodatkowy=${2:-} t0 t1 p0 p1 s0 s1 d0=0 d1=0
     t0=$(date +%s%N)
     p0=$(takty "$pid")
     s0=$(takty "$xvfb_pid")
+    if [ -n "$dodatkowy" ]; then d0=$(takty "$dodatkowy"); fi
     sleep "$okres"
     t1=$(date +%s%N)
     p1=$(takty "$pid") || blad "the program ended while being measured"
     s1=$(takty "$xvfb_pid")
+    if [ -n "$dodatkowy" ]; then d1=$(takty "$dodatkowy"); fi
+    udzial_dodatkowego=$(awk -v d=$((d1 - d0)) -v hz="$hz" -v ns=$((t1 - t0)) \
+        'BEGIN { printf "%.2f", 100 * d / hz / (ns / 1e9) }')
     udzial_programu=$(awk -v d=$((p1 - p0)) -v hz="$hz" -v ns=$((t1 - t0)) \
         'BEGIN { printf "%.2f", 100 * d / hz / (ns / 1e9) }')
     udzial_serwera=$(awk -v d=$((s1 - s0)) -v hz="$hz" -v ns=$((t1 - t0)) \
@@ -85,14 +100,16 @@ zmierz_cpu() {
 
 # Starts a program in its own empty directory (the game keeps its records in the working
 # directory) and waits for its window. Sets program_pid and czas_startu (ms).
+#   uruchom TITLE COMMAND...    ("wine zelvon.exe" stays one process, the game's, from its start)
 uruchom() {
-    local program=$1 tytul=$2 katalog t0 t1
+    local tytul=$1 katalog t0 t1
+    shift
     katalog="$(mktemp -d "$robocze/katalog-XXXXXX")"
     t0=$(date +%s%N)
-    (cd "$katalog" && exec "$program") >"$katalog/wyjscie.log" 2>&1 &
+    (cd "$katalog" && exec "$@") >"$katalog/wyjscie.log" 2>&1 &
     program_pid=$!
     t1=$("$okno_x" mapa "$tytul" 30) ||
-        blad "no window from $program: $(cat "$katalog/wyjscie.log")"
+        blad "no window from $*: $(cat "$katalog/wyjscie.log")"
     czas_startu=$(awk -v ns=$((t1 - t0)) 'BEGIN { printf "%.1f", ns / 1e6 }')
 }
 
@@ -112,11 +129,14 @@ mediana() {
 
 # Start-up several times, then idle CPU and memory on the last launch. Sets start_ms,
 # cpu_bezczynny, serwer_bezczynny and, for the game, cpu_latarka and serwer_latarka;
-# pamiec_kb last, since the flashlight may raise it.
+# pamiec_kb last, since the flashlight may raise it. EXTRA, when not empty, is a function
+# printing the pid of one more process to measure while idle (the wineserver): dodatkowy_bezczynny.
+#   zmierz TITLE FLASHLIGHT(tak|nie) EXTRA COMMAND...
 zmierz() {
-    local program=$1 tytul=$2 latarka=$3 czasy=() i przed po
+    local tytul=$1 latarka=$2 dodatkowy=$3 czasy=() i przed po
+    shift 3
     for i in $(seq "$starty"); do
-        uruchom "$program" "$tytul"
+        uruchom "$tytul" "$@"
         czasy+=("$czas_startu")
         if [ "$i" -lt "$starty" ]; then
             zatrzymaj
@@ -124,9 +144,15 @@ zmierz() {
     done
     start_ms=$(mediana "${czasy[@]}")
     sleep 2  # past the first frames
-    zmierz_cpu "$program_pid"
+    local pid_dodatkowego=""
+    if [ -n "$dodatkowy" ]; then
+        pid_dodatkowego=$("$dodatkowy")
+        [ -n "$pid_dodatkowego" ] || blad "no process for $dodatkowy"
+    fi
+    zmierz_cpu "$program_pid" "$pid_dodatkowego"
     cpu_bezczynny=$udzial_programu
     serwer_bezczynny=$udzial_serwera
+    dodatkowy_bezczynny=$udzial_dodatkowego
     if [ "$latarka" = tak ]; then
         # A corner far from the pointer goes dark when the flashlight comes on.
         przed=$("$okno_x" piksel "$tytul" 5 5)
@@ -145,26 +171,67 @@ zmierz() {
 }
 
 echo "Xvfb $DISPLAY, ${okres} s per CPU figure, median of $starty starts"
-zmierz "$baza" "Zelvon baseline" nie
+zmierz "Zelvon baseline" nie "" "$baza"
 b_start=$start_ms b_cpu=$cpu_bezczynny b_serwer=$serwer_bezczynny b_pam=$pamiec_kb
-zmierz "$gra" "Zelvon" tak
+zmierz "Zelvon" tak "" "$gra"
 g_start=$start_ms g_cpu=$cpu_bezczynny g_serwer=$serwer_bezczynny g_pam=$pamiec_kb
 g_lat=$cpu_latarka g_lat_serwer=$serwer_latarka
 
+# The Windows game under wine, in a prefix of its own made first and not timed. The wineserver
+# is kept running across the starts, as it is while a player's desktop has any wine program open;
+# the figures are its CPU and the game's process, without wine's idle helper processes.
+w_start="" w_cpu="" w_serwer="" w_wineserver="" w_pam="" w_rozmiar=""
+if [ ! -f "$exe" ]; then
+    echo "wine: skipped, no $exe (tools/zelvon-dev windows builds it)"
+elif ! command -v wine >/dev/null 2>&1 || ! command -v wineserver >/dev/null 2>&1; then
+    echo "wine: skipped, wine is not installed"
+else
+    exe="$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")"
+    export WINEPREFIX="$robocze/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    wine_gotowe=tak
+    wineboot -i >/dev/null 2>&1 || blad "wineboot could not make the wine prefix"
+    wineserver -w
+    wineserver -p
+    # The wineserver of this prefix, told from any other by its environment.
+    pid_wineservera() {
+        local p
+        for p in /proc/[0-9]*; do
+            [[ "$(cat "$p/comm" 2>/dev/null)" == wineserver* ]] || continue
+            if tr '\0' '\n' <"$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX"; then
+                echo "${p#/proc/}"
+                return
+            fi
+        done
+    }
+    zmierz "Zelvon" nie pid_wineservera wine "$exe"
+    w_start=$start_ms w_cpu=$cpu_bezczynny w_serwer=$serwer_bezczynny w_pam=$pamiec_kb
+    w_wineserver=$dodatkowy_bezczynny
+    w_rozmiar=$(stat -c %s "$exe")
+fi
+
 awk -v bs="$b_start" -v bc="$b_cpu" -v bx="$b_serwer" -v bp="$b_pam" \
     -v gs="$g_start" -v gc="$g_cpu" -v gx="$g_serwer" -v gp="$g_pam" \
-    -v gl="$g_lat" -v glx="$g_lat_serwer" '
-function iloraz(a, b) { return b > 0 ? sprintf("%.2f", a / b) : "n/a" }
+    -v gl="$g_lat" -v glx="$g_lat_serwer" \
+    -v ws="$w_start" -v wc="$w_cpu" -v wx="$w_serwer" -v wp="$w_pam" -v wsv="$w_wineserver" \
+    -v wr="$w_rozmiar" '
+function iloraz(a, b) { return a != "" && b > 0 ? sprintf("%.2f", a / b) : "-" }
+function liczba(v, f) { return v != "" ? sprintf(f, v) : "-" }
+function wiersz(nazwa, b, g, w, f) {
+    printf "%-22s %10s %10s %10s %10s %10s\n", nazwa, liczba(b, f), liczba(g, f), iloraz(g, b),
+        liczba(w, f), iloraz(w, g)
+}
 BEGIN {
     mb = 1024 / 1e6  # VmHWM counts KiB
-    printf "%-22s %12s %12s %12s\n", "", "baseline", "game", "game/base"
-    printf "%-22s %12.2f %12.2f %12s\n", "idle CPU %", bc, gc, iloraz(gc, bc)
-    printf "%-22s %12s %12.2f %12s\n", "flashlight CPU %", "-", gl, iloraz(gl, bc)
-    printf "%-22s %12.2f %12.2f %12s\n", "X server idle CPU %", bx, gx, iloraz(gx, bx)
-    printf "%-22s %12s %12.2f %12s\n", "X server flash. CPU %", "-", glx, iloraz(glx, bx)
-    printf "%-22s %12.1f %12.1f %12s\n", "peak memory MB", bp * mb, gp * mb, iloraz(gp, bp)
-    printf "%-22s %12.1f %12.1f %12s\n", "start to mapped ms", bs, gs, iloraz(gs, bs)
-    printf "%-22s %12s %12s %+12.1f\n", "memory over base MB", "", "", (gp - bp) * mb
+    printf "%-22s %10s %10s %10s %10s %10s\n", "", "baseline", "game", "game/base", "wine", "wine/game"
+    wiersz("idle CPU %", bc, gc, wc, "%.2f")
+    wiersz("wineserver idle CPU %", "", "", wsv, "%.2f")
+    wiersz("flashlight CPU %", "", gl, "", "%.2f")
+    wiersz("X server idle CPU %", bx, gx, wx, "%.2f")
+    wiersz("X server flash. CPU %", "", glx, "", "%.2f")
+    wiersz("peak memory MB", bp * mb, gp * mb, wp != "" ? wp * mb : "", "%.1f")
+    wiersz("start to mapped ms", bs, gs, ws, "%.1f")
+    wiersz("exe size MB", "", "", wr != "" ? wr / 1e6 : "", "%.2f")
+    printf "%-22s %+10.1f\n", "memory over base MB", (gp - bp) * mb
     chybione = 0
     if (gc <= 1.3 * bc) { print "idle CPU <= 1.3x baseline: met" }
     else { print "idle CPU <= 1.3x baseline: MISSED"; chybione = 1 }
