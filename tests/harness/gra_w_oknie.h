@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "proces.h"
 #include "serwer_x.h"
@@ -25,8 +26,38 @@ struct OpcjeGry {
     Srodowisko srodowisko;
 };
 
-// The path of the built game, from the build.
-std::string sciezka_gry();
+// How the game under test is started, from ZELVON_GRA, which CTest sets for each test: words
+// split at spaces, first any NAME=VALUE settings for the game's environment, then the program
+// and its arguments. One test binary so drives the game, its sanitized copy and the Windows
+// game under wine, e.g. "WINEPREFIX=/tmp/p WINEDEBUG=-all wine /b/zelvon.exe".
+struct PolecenieGry {
+    Srodowisko srodowisko;
+    std::vector<std::string> slowa;  // the program (found on PATH if need be), its arguments
+    // The game's own file: the last word.
+    const std::string& plik() const { return slowa.back(); }
+    // A Windows game, run through a launcher such as wine.
+    bool windows() const;
+    // What the test should say about the game it drove.
+    std::string opis() const;
+};
+// Read once; throws std::runtime_error when ZELVON_GRA is unset or has no program.
+const PolecenieGry& polecenie_gry();
+// The game's command with its environment, to be completed (directory, stderr) and started.
+Uruchomienie uruchomienie_gry();
+// Another program started the way the game is, through the same launcher and environment but
+// in place of the game's file (e.g. "reg add ..." under the same wine prefix); waits for it
+// and returns how it ended.
+Koniec uruchom_obok_gry(const std::vector<std::string>& argumenty,
+                        std::chrono::milliseconds limit = 60s);
+// GTEST_SKIP's reason in the tests that make sense for one build only.
+#define ZELVON_TYLKO_LINUX(powod)                       \
+    if (::okno::polecenie_gry().windows()) {            \
+        GTEST_SKIP() << "Linux game only: " << (powod); \
+    }
+#define ZELVON_TYLKO_WINDOWS(powod)                       \
+    if (!::okno::polecenie_gry().windows()) {             \
+        GTEST_SKIP() << "Windows game only: " << (powod); \
+    }
 
 class GraWOknie {
 public:

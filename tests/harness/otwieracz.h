@@ -1,9 +1,12 @@
 #pragma once
-// A stand-in for the desktop's opener (xdg-open), put first on the game's PATH: DOTACJA then
-// starts no browser, and a test sees each time the game ran the opener and with what.
+// A stand-in for what DOTACJA starts, so that it starts no browser and a test sees each time
+// the game ran it and with what: for the Linux game the desktop's opener (xdg-open), put first
+// on the game's PATH; for the Windows game a stand-in browser (tests/windows/stub_browser.cpp)
+// registered as the HTTP handler in the wine prefix's registry.
 #include <sys/types.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,12 @@
 #include "proces.h"
 
 namespace okno {
+
+// The Windows game's browser command (HKCR\HTTP\shell\open\command) in the wine prefix: a
+// REG_SZ or, with `rozwijane`, a REG_EXPAND_SZ value; none deletes the key. Hold an Otwieracz
+// while changing it, for its hold on the registry.
+void ustaw_polecenie_przegladarki(const std::optional<std::string>& polecenie,
+                                  bool rozwijane = false);
 
 class Otwieracz {
 public:
@@ -44,7 +53,12 @@ public:
     void pusc() const;
 
 private:
+    void zarejestruj_przegladarke(Tryb tryb);
+
     KatalogTymczasowy katalog_{"zelvon-otwieracz"};
+    // The registry is one for the whole wine prefix, which every test of a run shares: it is
+    // held for as long as this stand-in is the browser there.
+    int blokada_rejestru_ = -1;
 };
 
 }  // namespace okno
