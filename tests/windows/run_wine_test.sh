@@ -48,7 +48,7 @@ echo "wine prefix ready in $((SECONDS - start)) s"
 katalog_stuba="$WINEPREFIX/drive_c/Program Files/Zelvon Stub"
 mkdir -p "$katalog_stuba"
 cp "$praca/stub_browser.exe" "$katalog_stuba/"
-zapis="$katalog_stuba/zapis.txt"
+zapis="$katalog_stuba/log"
 klucz='HKCR\HTTP\shell\open\command'
 polecenie='"C:\Program Files\Zelvon Stub\stub_browser.exe" -osint -url "%1"'
 
@@ -83,15 +83,15 @@ sprawdz_start() {
         blad "$1: the stub browser was not started within 60 s"
         return 0
     fi
-    local oczekiwane dostane
-    oczekiwane="$(printf '1\n%s' "$adres")"
-    dostane="$(head -n 2 "$zapis")"
-    if [ "$dostane" != "$oczekiwane" ]; then
+    # One run, "<pid> <argc>" and a tab before each argument.
+    local dostane
+    dostane="$(cat "$zapis")"
+    if [ "${dostane#* }" != "$(printf '1\t%s' "$adres")" ] || [ "$(wc -l <"$zapis")" -ne 1 ]; then
         blad "$1: the stub browser was started with other arguments; its record:"
         cat "$zapis"
         return 0
     fi
-    echo "ok: $1 ($(tail -n 1 "$zapis"))"
+    echo "ok: $1 ($dostane)"
 }
 
 # After the launcher returned, gives a wrongly started stub time to show up.
