@@ -150,9 +150,9 @@ Koniec uruchom_obok_gry(const std::vector<std::string>& argumenty,
 GraWOknie::GraWOknie(OpcjeGry opcje)
     : serwer_(SerwerX::wspolny()),
       katalog_("zelvon-gra"),
-      katalog_roboczy_(katalog_.sciezka() / "praca"),
+      katalog_roboczy_(opcje.katalog.value_or(katalog_.sciezka() / "praca")),
       plik_bledow_(katalog_.sciezka() / "stderr.txt") {
-    std::filesystem::create_directory(katalog_roboczy_);
+    std::filesystem::create_directories(katalog_roboczy_);
     if (opcje.wyniki_dat) {
         pisz_plik(katalog_roboczy_ / "wyniki.dat", *opcje.wyniki_dat);
     }

@@ -20,6 +20,8 @@ namespace okno {
 enum class Przycisk { lewy = 1, srodkowy = 2, prawy = 3 };
 
 struct OpcjeGry {
+    // The game's working directory; a fresh one when none.
+    std::optional<std::filesystem::path> katalog;
     // Written as "wyniki.dat" into the working directory before the start.
     std::optional<std::string> wyniki_dat;
     // Added to (or taken from) the game's environment; DISPLAY is set to the test server.
@@ -37,6 +39,8 @@ struct PolecenieGry {
     const std::string& plik() const { return slowa.back(); }
     // A Windows game, run through a launcher such as wine.
     bool windows() const;
+    // How the game's text files end a line.
+    const char* koniec_linii() const { return windows() ? "\r\n" : "\n"; }
     // What the test should say about the game it drove.
     std::string opis() const;
 };

@@ -59,7 +59,8 @@ void Otwieracz::zarejestruj_przegladarke(Tryb tryb) {
         pisz_plik(katalog_.sciezka() / "czekaj", "");
     }
     // As a browser's installer writes it; the game keeps only the quoted program.
-    ustaw_polecenie_przegladarki("\"" + sciezka_windows(exe) + "\" -osint -url \"%1\"");
+    polecenie_ = "\"" + sciezka_windows(exe) + "\" -osint -url \"%1\"";
+    ustaw_polecenie_przegladarki(polecenie_);
 }
 
 void ustaw_polecenie_przegladarki(const std::optional<std::string>& polecenie, bool rozwijane) {

@@ -52,6 +52,9 @@ public:
     // Lets every run held so far, and every later one, end.
     void pusc() const;
 
+    // The Windows game's browser command that names this stand-in.
+    const std::string& polecenie() const { return polecenie_; }
+
 private:
     void zarejestruj_przegladarke(Tryb tryb);
 
@@ -59,6 +62,7 @@ private:
     // The registry is one for the whole wine prefix, which every test of a run shares: it is
     // held for as long as this stand-in is the browser there.
     int blokada_rejestru_ = -1;
+    std::string polecenie_;
 };
 
 }  // namespace okno
