@@ -2,6 +2,7 @@
 // the game's own colours. The picture is described in a 64-unit square and rendered at any size,
 // so every size of the icon shows the same thing.
 //   ikona <size in pixels> <output .png>
+//   ikona ico <output .ico> <size in pixels>...   (the Windows icon: every size in one file)
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ico.h"
 #include "png.h"
 
 namespace {
@@ -99,20 +101,45 @@ std::vector<std::uint8_t> rysuj(std::uint32_t rozmiar) {
     return piksele;
 }
 
+// A side in pixels from the command line; 0 when it is not one the drawing is made for.
+std::uint32_t bok_z(const char* tekst) {
+    char* koniec = nullptr;
+    const long rozmiar = std::strtol(tekst, &koniec, 10);
+    if (*koniec != '\0' || rozmiar < 16 || rozmiar > 1024) {
+        std::fprintf(stderr, "ikona: the size must be a number of pixels from 16 to 1024\n");
+        return 0;
+    }
+    return static_cast<std::uint32_t>(rozmiar);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc >= 4 && std::string(argv[1]) == "ico") {
+        std::vector<ico::Obraz> obrazy;
+        for (int i = 3; i < argc; ++i) {
+            const std::uint32_t bok = bok_z(argv[i]);
+            if (bok == 0 || bok > 256) {
+                std::fprintf(stderr, "ikona: a Windows icon holds sizes up to 256 pixels\n");
+                return 2;
+            }
+            obrazy.push_back({bok, png::zakoduj_rgba(bok, bok, rysuj(bok))});
+        }
+        if (!png::zapisz(argv[2], ico::zloz(obrazy))) {
+            std::fprintf(stderr, "ikona: cannot write %s\n", argv[2]);
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: ikona <size> <output.png>\n");
+        std::fprintf(stderr,
+                     "usage: ikona <size> <output.png> | ikona ico <output.ico> <size>...\n");
         return 2;
     }
-    char* koniec = nullptr;
-    const long rozmiar = std::strtol(argv[1], &koniec, 10);
-    if (*koniec != '\0' || rozmiar < 16 || rozmiar > 1024) {
-        std::fprintf(stderr, "ikona: the size must be a number of pixels from 16 to 1024\n");
+    const std::uint32_t bok = bok_z(argv[1]);
+    if (bok == 0) {
         return 2;
     }
-    const auto bok = static_cast<std::uint32_t>(rozmiar);
     if (!png::zapisz(argv[2], png::zakoduj_rgba(bok, bok, rysuj(bok)))) {
         std::fprintf(stderr, "ikona: cannot write %s\n", argv[2]);
         return 1;
