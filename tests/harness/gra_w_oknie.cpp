@@ -101,6 +101,20 @@ PolecenieGry wczytaj_polecenie() {
 
 }  // namespace
 
+void zatrzymaj_wine() {
+    const char* zmienna = std::getenv("ZELVON_GRA");
+    if (zmienna == nullptr || *zmienna == '\0' || !polecenie_gry().windows()) {
+        return;
+    }
+    for (const char* krok : {"-k", "-w"}) {
+        Uruchomienie jak;
+        jak.srodowisko = polecenie_gry().srodowisko;
+        jak.program = na_path("wineserver");
+        jak.argumenty = {krok};
+        Proces(jak).czekaj(30s);
+    }
+}
+
 bool PolecenieGry::windows() const {
     const std::string& p = plik();
     return p.size() > 4 && p.compare(p.size() - 4, 4, ".exe") == 0;
@@ -136,6 +150,8 @@ Koniec uruchom_obok_gry(const std::vector<std::string>& argumenty,
     const PolecenieGry& polecenie = polecenie_gry();
     Uruchomienie jak;
     jak.srodowisko = polecenie.srodowisko;
+    // Whatever it starts for good (wine's desktop) then lives on this program's X server too.
+    jak.srodowisko.ustaw.push_back({"DISPLAY", SerwerX::wspolny().nazwa()});
     std::vector<std::string> slowa(polecenie.slowa.begin(), polecenie.slowa.end() - 1);
     slowa.insert(slowa.end(), argumenty.begin(), argumenty.end());
     jak.program = na_path(slowa.front());

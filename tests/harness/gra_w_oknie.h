@@ -53,6 +53,10 @@ Uruchomienie uruchomienie_gry();
 // and returns how it ended.
 Koniec uruchom_obok_gry(const std::vector<std::string>& argumenty,
                         std::chrono::milliseconds limit = 60s);
+// Ends every wine process of the Windows game's prefix, wine's desktop included, which lives on
+// the X server of the program that started it and must not outlive this test program's server.
+// Nothing for other games or without ZELVON_GRA.
+void zatrzymaj_wine();
 // GTEST_SKIP's reason in the tests that make sense for one build only.
 #define ZELVON_TYLKO_LINUX(powod)                       \
     if (::okno::polecenie_gry().windows()) {            \

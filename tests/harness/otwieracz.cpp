@@ -1,9 +1,6 @@
 #include "otwieracz.h"
 
-#include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -23,19 +20,6 @@ std::string plik_przegladarki() {
 #endif
 }
 
-std::string prefiks_wine() {
-    for (const auto& [nazwa, wartosc] : polecenie_gry().srodowisko.ustaw) {
-        if (nazwa == "WINEPREFIX") {
-            return wartosc;
-        }
-    }
-    const char* prefiks = std::getenv("WINEPREFIX");
-    if (prefiks == nullptr) {
-        throw std::runtime_error("the Windows game's command sets no WINEPREFIX");
-    }
-    return prefiks;
-}
-
 // Wine shows the whole Unix file system as drive Z:.
 std::string sciezka_windows(const std::filesystem::path& sciezka) {
     std::string wynik = "Z:" + sciezka.string();
@@ -48,11 +32,6 @@ std::string sciezka_windows(const std::filesystem::path& sciezka) {
 }  // namespace
 
 void Otwieracz::zarejestruj_przegladarke(Tryb tryb) {
-    blokada_rejestru_ = ::open((prefiks_wine() + "/zelvon-rejestr.lock").c_str(),
-                               O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (blokada_rejestru_ < 0 || ::flock(blokada_rejestru_, LOCK_EX) != 0) {
-        throw std::runtime_error("cannot lock the wine prefix's registry");
-    }
     const auto exe = katalog_.sciezka() / "przegladarka.exe";
     std::filesystem::copy_file(plik_przegladarki(), exe);
     if (tryb == Tryb::czeka_na_puszczenie) {
@@ -106,9 +85,6 @@ Otwieracz::Otwieracz(Tryb tryb) {
 
 Otwieracz::~Otwieracz() {
     pusc();
-    if (blokada_rejestru_ >= 0) {
-        ::close(blokada_rejestru_);
-    }
 }
 
 OpcjeGry Otwieracz::opcje() const {

@@ -16,8 +16,8 @@
 namespace okno {
 
 // The Windows game's browser command (HKCR\HTTP\shell\open\command) in the wine prefix: a
-// REG_SZ or, with `rozwijane`, a REG_EXPAND_SZ value; none deletes the key. Hold an Otwieracz
-// while changing it, for its hold on the registry.
+// REG_SZ or, with `rozwijane`, a REG_EXPAND_SZ value; none deletes the key. The registry is the
+// whole prefix's, so the Windows tests never run side by side (tests/CMakeLists.txt).
 void ustaw_polecenie_przegladarki(const std::optional<std::string>& polecenie,
                                   bool rozwijane = false);
 
@@ -59,9 +59,6 @@ private:
     void zarejestruj_przegladarke(Tryb tryb);
 
     KatalogTymczasowy katalog_{"zelvon-otwieracz"};
-    // The registry is one for the whole wine prefix, which every test of a run shares: it is
-    // held for as long as this stand-in is the browser there.
-    int blokada_rejestru_ = -1;
     std::string polecenie_;
 };
 

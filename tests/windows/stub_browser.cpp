@@ -1,7 +1,8 @@
 // Stands in for a web browser in the Windows game's tests: appends how it was started to "log"
 // beside itself, one line a run in the opener's format ("<pid> <argc>", a tab before each
-// argument). With a file "czekaj" beside it, it then stays running until "puszczony" appears
-// there (or its directory goes, or 30 s pass), as a browser would.
+// argument). A GUI program, as browsers are: a console one would get a console window of its
+// own over the game. With a file "czekaj" beside it, it then stays running until "puszczony"
+// appears there (or its directory goes, or 30 s pass), as a browser would.
 #include <windows.h>
 
 #include <string>
