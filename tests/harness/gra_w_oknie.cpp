@@ -61,7 +61,7 @@ namespace {
 
 std::string na_path(const std::string& nazwa) {
     if (nazwa.find('/') != std::string::npos) {
-        return nazwa;
+        return std::filesystem::absolute(nazwa).string();  // the game starts elsewhere
     }
     const char* path = std::getenv("PATH");
     std::istringstream katalogi(path != nullptr ? path : "/usr/bin:/bin");
