@@ -1,8 +1,5 @@
 #include "punkty.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cstdio>
 
 #include "czcionka.h"
@@ -20,36 +17,17 @@ void wczytaj_rekordy(std::istream& wejscie, int (&rekordy)[5]) {
     }
 }
 
-bool zapisz_rekordy(std::ofstream& zapis, const int (&rekordy)[5], const std::string& plik) {
-    const std::string tymczasowy = plik + "." + std::to_string(getpid()) + ".tmp";
-    zapis.open(tymczasowy, std::ios::out | std::ios::trunc);
-    if (zapis.is_open()) {
-        for (int rekord : rekordy) {
-            char linia[16];
-            std::snprintf(linia, sizeof linia, "%i\n", rekord);
-            zapis << linia;
-        }
-        zapis.flush();
+bool zapisz_rekordy(ZAPIS_PLIKU& zapis, const int (&rekordy)[5], const std::string& plik) {
+    std::string tresc;
+    for (int rekord : rekordy) {
+        char linia[16];
+        std::snprintf(linia, sizeof linia, "%i\n", rekord);
+        tresc += linia;
     }
-    bool dobrze = zapis.is_open() && zapis.good();
-    if (zapis.is_open()) {
-        zapis.close();
-        dobrze = dobrze && !zapis.fail();
-    }
-    zapis.clear();
-    if (dobrze) {
-        // Make the new content durable before it takes the old file's place, so even a
-        // power cut cannot leave an empty "wyniki.dat" behind.
-        const int fd = ::open(tymczasowy.c_str(), O_RDONLY);
-        dobrze = fd >= 0 && ::fsync(fd) == 0;
-        if (fd >= 0) {
-            ::close(fd);
-        }
-    }
-    if (dobrze && std::rename(tymczasowy.c_str(), plik.c_str()) == 0) {
+    if (zapis.otworz(plik) && zapis.pisz(tresc) && zapis.zatwierdz()) {
         return true;
     }
-    std::remove(tymczasowy.c_str());
+    zapis.porzuc();
     return false;
 }
 

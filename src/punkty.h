@@ -6,6 +6,8 @@
 #include <istream>
 #include <string>
 
+#include "zapis_pliku.h"
+
 // The records file: five lines, the best scores for 3, 4, 5, 6 and 7 colours.
 inline const char plik_rekordow[] = "wyniki.dat";
 
@@ -14,16 +16,15 @@ inline const char plik_rekordow[] = "wyniki.dat";
 // input does not reach keep their value.
 void wczytaj_rekordy(std::istream& wejscie, int (&rekordy)[5]);
 
-// Replaces `plik` with the five records without ever leaving it empty or half written:
-// the lines go to a temporary file beside it, which is renamed over it only once complete.
-// On any failure the old file is left as it was and false is returned.
-bool zapisz_rekordy(std::ofstream& zapis, const int (&rekordy)[5], const std::string& plik);
+// Replaces `plik` with the five records without ever leaving it empty or half written (see
+// ZAPIS_PLIKU). On any failure the old file is left as it was and false is returned.
+bool zapisz_rekordy(ZAPIS_PLIKU& zapis, const int (&rekordy)[5], const std::string& plik);
 
 // The running score, its box, the game-over banner and the records with their view.
 class PUNKTY {
 public:
     std::ifstream odczyt;
-    std::ofstream zapis;
+    ZAPIS_PLIKU zapis;
     int wynik;
     sf::Text tekst_wyniku;
     sf::Text napis_koniec;

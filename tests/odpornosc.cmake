@@ -163,8 +163,8 @@ endif()
 
 # --- Sanitizers -----------------------------------------------------------------------------
 # One build tree, one ctest: next to the ordinary targets stand sanitized copies of the game's
-# library, of the game and of the unit tests (label san), and the window tests are linked once
-# more to drive the sanitized game. A whole second tree would rebuild the tools, the icons, the
+# library, of the game and of the unit tests (label san); the window tests drive the sanitized
+# game with the same test binary (tests/CMakeLists.txt). A whole second tree would rebuild the tools, the icons, the
 # harness and the benchmarks for nothing. With ZELVON_SANITIZE=ON everything is sanitized already and the
 # copies are left out.
 option(ZELVON_TESTY_SAN "Also build sanitized copies of the game and its tests" ON)
@@ -183,17 +183,6 @@ if(ZELVON_TESTY_SAN AND NOT ZELVON_SANITIZE)
     TEST_PREFIX "san:"
     DISCOVERY_TIMEOUT 60
     PROPERTIES LABELS san)
-
-  if(TARGET testy_okna)
-    # The harness is test code and stays as it is; only the game it starts is sanitized, and
-    # the sanitizers' settings reach the game through the environment the harness passes on.
-    zelvon_kopia(testy_okna testy_okna_san ZAMIEN zelvon zelvon_san)
-    zelvon_srodowisko_san(testy_okna_san)
-    gtest_discover_tests(testy_okna_san
-      TEST_PREFIX "san:"
-      DISCOVERY_TIMEOUT 60
-      PROPERTIES LABELS san TIMEOUT 240)
-  endif()
 endif()
 
 # --- Fuzzing the records loader -------------------------------------------------------------

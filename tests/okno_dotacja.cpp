@@ -1,5 +1,5 @@
-// DOTACJA: the makers' site handed to the desktop's opener, seen through a stand-in opener put
-// first on the game's PATH.
+// DOTACJA: the makers' site handed to the desktop's opener (Linux) or to the browser the
+// registry names (Windows), seen through a stand-in for either (harness/otwieracz.h).
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -89,11 +89,18 @@ TEST(Dotacja, StartsTheOpenerOnceWithTheSiteAndNeitherWaitsNorLeavesAZombie) {
     EXPECT_EQ(w.argc, 1);
     EXPECT_EQ(w.argumenty, std::vector<std::string>{adres_strony});
     EXPECT_EQ(std::string(adres_strony), ZELVON_ADRES_STRONY);
+    EXPECT_EQ(gra.zrzut(), przed);
+    if (polecenie_gry().windows()) {
+        // The shell starts the browser, and the Unix processes behind it are wine's business.
+        otwieracz.pusc();
+        gra.bariera();
+        EXPECT_EQ(otwieracz.ile(), 1);
+        return;
+    }
     const auto otwierajacy = stat_procesu(w.pid);
     ASSERT_TRUE(otwierajacy && otwierajacy->stan != 'Z') << "the opener did not keep running";
     EXPECT_NE(otwierajacy->rodzic, gra.pid()) << "the opener is the game's own child";
     EXPECT_EQ(dzieci(gra.pid()), std::vector<std::string>{}) << "children left to the game";
-    EXPECT_EQ(gra.zrzut(), przed);
 
     // Once the opener ends, nothing of it is left with the game either.
     otwieracz.pusc();
@@ -186,6 +193,47 @@ TEST(Dotacja, WorksInEveryStateAndLeavesItAndTheFlashlightAlone) {
             gra.klik(guzik.x, guzik.y);
             ASSERT_TRUE(gra.czekaj_na_obraz([](const Zrzut& z) { return stan(z) == 1; }));
         }
+    }
+}
+
+// The Windows game reads the browser's command from the registry and keeps only its quoted
+// program: what it does with commands it cannot or must not use.
+TEST(Dotacja, TheWindowsGameStartsOnlyABrowserTheRegistryNamesInFull) {
+    ZELVON_TYLKO_WINDOWS("the registry is the Windows launcher's");
+    Otwieracz otwieracz;
+    GraWOknie gra(otwieracz.opcje());
+    const std::string program = otwieracz.polecenie().substr(0, otwieracz.polecenie().find(' '));
+    struct Przypadek {
+        const char* opis;
+        std::optional<std::string> polecenie;  // none: no key
+        bool rozwijane;
+        bool startuje;
+    };
+    const Przypadek przypadki[] = {
+        // Taken as stored: a REG_EXPAND_SZ value is not expanded, and this one needs nothing.
+        {"a REG_EXPAND_SZ command", otwieracz.polecenie(), true, true},
+        {"only the program, quoted", program, false, true},
+        // A command cut to the game's 256-byte buffer could name another program.
+        {"a command longer than 256 bytes", otwieracz.polecenie() + std::string(250, 'x'), false,
+         false},
+        {"no quoted program", std::string("przegladarka.exe %1"), false, false},
+        {"no key", std::nullopt, false, false},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        ustaw_polecenie_przegladarki(p.polecenie, p.rozwijane);
+        const int bylo = otwieracz.ile();
+        gra.klik(kDotacja.x, kDotacja.y);
+        if (!p.startuje) {
+            // The shell starts a browser before the press returns, so one started wrongly would
+            // be there by the time the next press's browser is.
+            ustaw_polecenie_przegladarki(otwieracz.polecenie());
+            gra.klik(kDotacja.x, kDotacja.y);
+        }
+        EXPECT_TRUE(jeden_nowy_start(gra, otwieracz, bylo));
+        const auto wywolania = otwieracz.wywolania();
+        ASSERT_FALSE(wywolania.empty());
+        EXPECT_EQ(wywolania.back().argumenty, std::vector<std::string>{adres_strony});
     }
 }
 

@@ -1,7 +1,13 @@
 // Play in the real window: selecting, moving, refused moves, lines and the score, the end of
 // a game and what reaches "wyniki.dat".
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 
 #include <algorithm>
 #include <optional>
@@ -61,10 +67,11 @@ std::optional<Plik> stan_pliku(const std::filesystem::path& sciezka) {
     return Plik{czytaj_plik(sciezka), s.st_ino, std::filesystem::last_write_time(sciezka)};
 }
 
+// The records file as the game under test writes it.
 std::string rekordy(int trzy, int cztery, int piec, int szesc, int siedem) {
     std::string tresc;
     for (int r : {trzy, cztery, piec, szesc, siedem}) {
-        tresc += std::to_string(r) + "\n";
+        tresc += std::to_string(r) + polecenie_gry().koniec_linii();
     }
     return tresc;
 }
@@ -307,7 +314,8 @@ TEST(GraKoniec, AFullBoardEndsTheGameAndTheScoreBecomesTheRecord) {
 
 struct Zamkniecie {
     const char* opis;
-    std::optional<std::string> przed;
+    // Read when the test runs: the line ends are the game's, known only then.
+    std::string (*przed)();  // none: no file
     // Records expected after a game closed with score `w`.
     std::string (*po)(int w);
 };
@@ -321,7 +329,9 @@ class GraZamkniecie : public ::testing::TestWithParam<Zamkniecie> {};
 TEST_P(GraZamkniecie, ClosingMidGameOffersTheScoreAsARecord) {
     const Zamkniecie& p = GetParam();
     OpcjeGry opcje;
-    opcje.wyniki_dat = p.przed;
+    if (p.przed != nullptr) {
+        opcje.wyniki_dat = p.przed();
+    }
     GraWOknie gra(opcje);
     const auto plik = gra.katalog() / "wyniki.dat";
     const auto na_poczatku = stan_pliku(plik);
@@ -341,19 +351,115 @@ TEST_P(GraZamkniecie, ClosingMidGameOffersTheScoreAsARecord) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Rekordy, GraZamkniecie,
-                         ::testing::Values(Zamkniecie{"no file", std::nullopt,
-                                                      [](int w) { return rekordy(0, 0, w, 0, 0); }},
-                                           Zamkniecie{"a lower record", rekordy(1, 2, 3, 4, 5),
-                                                      [](int w) { return rekordy(1, 2, w, 4, 5); }},
-                                           Zamkniecie{
-                                               "a higher record", rekordy(7, 8, 900, 10, 11),
-                                               [](int) { return rekordy(7, 8, 900, 10, 11); }}),
-                         [](const ::testing::TestParamInfo<Zamkniecie>& info) {
-                             std::string nazwa = info.param.opis;
-                             std::replace(nazwa.begin(), nazwa.end(), ' ', '_');
-                             return nazwa;
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Rekordy, GraZamkniecie,
+    ::testing::Values(Zamkniecie{"no file", nullptr, [](int w) { return rekordy(0, 0, w, 0, 0); }},
+                      Zamkniecie{"a lower record", [] { return rekordy(1, 2, 3, 4, 5); },
+                                 [](int w) { return rekordy(1, 2, w, 4, 5); }},
+                      Zamkniecie{"a higher record", [] { return rekordy(7, 8, 900, 10, 11); },
+                                 [](int) { return rekordy(7, 8, 900, 10, 11); }}),
+    [](const ::testing::TestParamInfo<Zamkniecie>& info) {
+        std::string nazwa = info.param.opis;
+        std::replace(nazwa.begin(), nazwa.end(), ' ', '_');
+        return nazwa;
+    });
+
+// A tiny file system of its own for the game's working directory, where a save can be made to
+// fail the way it does on a player's machine. Mounting needs root (or CAP_SYS_ADMIN).
+class MalyDysk {
+public:
+    MalyDysk() {
+        std::filesystem::create_directory(sciezka());
+        if (::mount("tmpfs", sciezka().c_str(), "tmpfs", MS_NOSUID | MS_NODEV,
+                    "size=256k,mode=0755") == 0) {
+            zamontowany_ = true;
+        } else {
+            blad_ = std::strerror(errno);
+        }
+    }
+    ~MalyDysk() {
+        if (zamontowany_) {
+            ::umount2(sciezka().c_str(), MNT_DETACH);
+        }
+    }
+    MalyDysk(const MalyDysk&) = delete;
+    MalyDysk& operator=(const MalyDysk&) = delete;
+
+    bool zamontowany() const { return zamontowany_; }
+    const std::string& blad() const { return blad_; }
+    std::filesystem::path sciezka() const { return katalog_.sciezka() / "dysk"; }
+
+    void tylko_do_odczytu() const {
+        ASSERT_EQ(::mount(nullptr, sciezka().c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+            << std::strerror(errno);
+    }
+    // Fills every free byte, leaving room for no new data (a new empty file still fits).
+    void zapelnij() const {
+        const int plik = ::open((sciezka() / "zapychacz").c_str(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(plik, 0) << std::strerror(errno);
+        const std::string blok(4096, 'z');
+        while (::write(plik, blok.data(), blok.size()) > 0) {
+        }
+        while (::write(plik, blok.data(), 1) > 0) {
+        }
+        ::close(plik);
+    }
+
+private:
+    KatalogTymczasowy katalog_{"zelvon-dysk"};
+    bool zamontowany_ = false;
+    std::string blad_;
+};
+
+struct Awaria {
+    const char* opis;
+    void (*zepsuj)(const MalyDysk& dysk);
+};
+
+void PrintTo(const Awaria& a, std::ostream* wyjscie) {
+    *wyjscie << a.opis;
+}
+
+class GraAwariaZapisu : public ::testing::TestWithParam<Awaria> {};
+
+// A new record the file system refuses: the old file stays byte for byte, nothing is left
+// beside it, and the game still ends normally.
+TEST_P(GraAwariaZapisu, ARefusedSaveLeavesTheRecordsWhole) {
+    MalyDysk dysk;
+    if (!dysk.zamontowany()) {
+        GTEST_SKIP() << "a file system of its own needs root: mount: " << dysk.blad();
+    }
+    const std::string stare = rekordy(1, 2, 3, 4, 5);
+    const auto plik = dysk.sciezka() / "wyniki.dat";
+    pisz_plik(plik, stare);
+    GetParam().zepsuj(dysk);
+    std::vector<std::string> przed;
+    for (const auto& wpis : std::filesystem::directory_iterator(dysk.sciezka())) {
+        przed.push_back(wpis.path().filename().string());
+    }
+
+    OpcjeGry opcje;
+    opcje.katalog = dysk.sciezka();
+    GraWOknie gra(opcje);
+    const int wynik = graj_do_punktow(gra, 1);
+    ASSERT_GT(wynik, 3) << "not a record for five colours";
+    const Koniec koniec = gra.zamknij();
+    EXPECT_EQ(koniec.kod(), 0) << koniec.opis();
+    EXPECT_EQ(czytaj_plik(plik), stare);
+    std::vector<std::string> po;
+    for (const auto& wpis : std::filesystem::directory_iterator(dysk.sciezka())) {
+        po.push_back(wpis.path().filename().string());
+    }
+    std::sort(przed.begin(), przed.end());
+    std::sort(po.begin(), po.end());
+    EXPECT_EQ(po, przed) << "the temporary file was left behind";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rekordy, GraAwariaZapisu,
+    ::testing::Values(Awaria{"read_only", [](const MalyDysk& d) { d.tylko_do_odczytu(); }},
+                      Awaria{"disk_full", [](const MalyDysk& d) { d.zapelnij(); }}),
+    [](const ::testing::TestParamInfo<Awaria>& info) { return std::string(info.param.opis); });
 
 }  // namespace
 }  // namespace okno

@@ -172,6 +172,9 @@ TEST(Latarka, TheDiscFollowsEveryMoveAlsoWhileTheLightIsOff) {
 }
 
 TEST(Latarka, BeforeAnyMoveTheDiscIsCentredAt625x375) {
+    ZELVON_TYLKO_LINUX(
+        "Windows sends a window that appears under the pointer a mouse move of its own, so with "
+        "the pointer on LATARKA there is no press before any move");
     // The pointer has to be on LATARKA before the window appears, as moving it there would
     // move the disc. Windows open at the same place each time, so a first game shows where.
     int x = 0;

@@ -72,6 +72,7 @@ std::string wolny_ekran() {
 }
 
 TEST(BezEkranu, PrintsOneLineAndFailsWithoutAborting) {
+    ZELVON_TYLKO_LINUX("the display check is the X11 game's; under wine the X server is wine's");
     struct Przypadek {
         const char* opis;
         Srodowisko srodowisko;
@@ -84,9 +85,10 @@ TEST(BezEkranu, PrintsOneLineAndFailsWithoutAborting) {
     for (const Przypadek& p : przypadki) {
         SCOPED_TRACE(p.opis);
         KatalogTymczasowy katalog;
-        Uruchomienie jak;
-        jak.program = sciezka_gry();
-        jak.srodowisko = p.srodowisko;
+        Uruchomienie jak = uruchomienie_gry();
+        jak.srodowisko.ustaw.insert(jak.srodowisko.ustaw.end(), p.srodowisko.ustaw.begin(),
+                                    p.srodowisko.ustaw.end());
+        jak.srodowisko.usun = p.srodowisko.usun;
         jak.srodowisko.usun.push_back("WAYLAND_DISPLAY");
         jak.katalog = katalog.sciezka();
         jak.wyjscie_bledow = katalog.sciezka() / "stderr.txt";

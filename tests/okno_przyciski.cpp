@@ -357,14 +357,18 @@ TEST(Przyciski, ResetTakesEffectAtTheNextEventAndLeavesNoSelection) {
     const Zrzut przed = gra.zrzut();
 
     // The press alone: frames drawn after it show the old game, selection and all, and keep
-    // showing it while nothing else happens.
+    // showing it while nothing else happens. Windows follows a press with messages of its own
+    // (wine: a mouse move), one of which is then that next event, so there only the release
+    // is checked.
     const Punkt reset = srodek(Guzik::reset);
     gra.ruch(reset.x, reset.y);
     gra.wcisnij(Przycisk::lewy);
-    gra.czekaj_na_klatki(5);
-    const bool zmiana = gra.czekaj_na_obraz([&](const Zrzut& z) { return z != przed; }, 500ms);
-    EXPECT_FALSE(zmiana) << "the press alone changed the picture: "
-                         << przed.opis_roznic(gra.zrzut());
+    if (!polecenie_gry().windows()) {
+        gra.czekaj_na_klatki(5);
+        const bool zmiana = gra.czekaj_na_obraz([&](const Zrzut& z) { return z != przed; }, 500ms);
+        EXPECT_FALSE(zmiana) << "the press alone changed the picture: "
+                             << przed.opis_roznic(gra.zrzut());
+    }
 
     // The release is the next event: the new game comes with it.
     gra.pusc(Przycisk::lewy);

@@ -581,7 +581,7 @@ TEST(Soak, LosoweWejscieNaGrzeZSanitizerami) {
     const long naciski =
         static_cast<long>(liczba_ze_srodowiska("ZELVON_SOAK_PRESSES").value_or(kDomyslnieNaciskow));
     std::cout << "[soak] seed " << ziarno << " (ZELVON_SOAK_SEED=" << ziarno
-              << " repeats the input), " << naciski << " presses, game " << sciezka_gry()
+              << " repeats the input), " << naciski << " presses, game " << polecenie_gry().opis()
               << std::endl;
     ASSERT_GE(naciski, 3 * kPrzeglad)
         << "the memory is compared between the 300 presses after the warm-up and the last 300";
@@ -591,7 +591,7 @@ TEST(Soak, LosoweWejscieNaGrzeZSanitizerami) {
     opcje_sanitizerow(opcje_gry.srodowisko);
     GraWOknie gra(opcje_gry);
     ASSERT_TRUE(ma_biblioteke(gra.pid(), "libasan") && ma_biblioteke(gra.pid(), "libubsan"))
-        << sciezka_gry() << " is not built with the sanitizers";
+        << polecenie_gry().opis() << " is not built with the sanitizers";
     Soak soak(gra, ziarno);
     const auto wyniki_dat = gra.katalog() / "wyniki.dat";
     const auto start = std::chrono::steady_clock::now();

@@ -4,10 +4,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <filesystem>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "punkty.h"
 #include "wspolne.h"
@@ -99,33 +102,93 @@ TEST_F(Rekordy, OnlyAStrictlyBetterScoreIsWritten) {
 }
 
 TEST_F(Rekordy, AFailedSaveKeepsTheOldFileAndTheNewRecordInMemory) {
-    const std::string stary = "5\n6\n7\n8\n9\n";
-    pisz("wyniki.dat", stary);
-
-    // The temporary file cannot be created: a directory already stands at its name.
-    std::filesystem::create_directory("wyniki.dat." + std::to_string(getpid()) + ".tmp");
-    PUNKTY punkty;
-    punkty.wynik = 40;
-    punkty.dodaj_wynik(4);
-    EXPECT_EQ(czytaj("wyniki.dat"), stary);
-    EXPECT_EQ(punkty.rekordy[1], 40);
-    EXPECT_EQ(punkty.teksty_rekordow[1].getString().toAnsiString(), "40");
-
-    // The rename cannot replace the records: "wyniki.dat" is a non-empty directory.
-    std::filesystem::remove("wyniki.dat." + std::to_string(getpid()) + ".tmp");
-    std::ofstream zapis;
+    // The temporary file cannot be created: its directory does not exist.
+    ZAPIS_PLIKU zapis;
     const int rekordy[5] = {1, 2, 3, 4, 5};
-    std::filesystem::create_directories("inny/wyniki.dat/zajete");
-    EXPECT_FALSE(zapisz_rekordy(zapis, rekordy, "inny/wyniki.dat"));
-    EXPECT_TRUE(std::filesystem::is_directory("inny/wyniki.dat/zajete"));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("inny"),
+    EXPECT_FALSE(zapisz_rekordy(zapis, rekordy, "brak/wyniki.dat"));
+    EXPECT_FALSE(std::filesystem::exists("brak"));
+
+    // The temporary file cannot take the records' place: "wyniki.dat" is a non-empty directory.
+    std::filesystem::create_directories("wyniki.dat/zajete");
+    {
+        PUNKTY punkty;
+        punkty.wynik = 40;
+        punkty.dodaj_wynik(4);
+        EXPECT_TRUE(std::filesystem::is_directory("wyniki.dat/zajete"));
+        EXPECT_EQ(punkty.rekordy[1], 40);
+        EXPECT_EQ(punkty.teksty_rekordow[1].getString().toAnsiString(), "40");
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
                             std::filesystem::directory_iterator()),
               1)
         << "the temporary file was left behind";
 
-    // The stream is usable again after a failure.
+    // The same object saves again once the way is clear.
+    std::filesystem::remove_all("wyniki.dat");
     EXPECT_TRUE(zapisz_rekordy(zapis, rekordy, "wyniki.dat"));
     EXPECT_EQ(czytaj("wyniki.dat"), "1\n2\n3\n4\n5\n");
+}
+
+// Whatever stands at the temporary file's names, the save is never written through a link,
+// never into someone else's file, and still succeeds on a name of its own.
+TEST_F(Rekordy, ALinkOrAnythingPlantedAtTheTemporaryNameCannotRedirectTheSave) {
+    const std::string pierwsza = "wyniki.dat." + std::to_string(getpid()) + ".tmp";
+    const std::string druga = "wyniki.dat." + std::to_string(getpid()) + ".1.tmp";
+    struct Przypadek {
+        const char* opis;
+        void (*posadz)(const std::string& pierwsza, const std::string& druga);
+        std::vector<std::string> zostaje;  // besides wyniki.dat and the link's target
+    };
+    const Przypadek przypadki[] = {
+        {"a link to a file at the first name",
+         [](const std::string& p, const std::string&) {
+             std::filesystem::create_symlink("cel/plik", p);
+         },
+         {}},
+        {"a link to nothing yet at the first name",
+         [](const std::string& p, const std::string&) {
+             std::filesystem::create_symlink("cel/nowy", p);
+         },
+         {}},
+        {"a directory at the first name, a link at the second",
+         [](const std::string& p, const std::string& d) {
+             std::filesystem::create_directory(p);
+             std::filesystem::create_symlink("cel/plik", d);
+         },
+         {pierwsza, druga}},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        for (const auto& wpis : std::filesystem::directory_iterator(".")) {
+            std::filesystem::remove_all(wpis.path());
+        }
+        std::filesystem::create_directory("cel");
+        pisz("cel/plik", "nie ruszac\n");
+        pisz("wyniki.dat", "1\n2\n3\n4\n5\n");
+        p.posadz(pierwsza, druga);
+
+        PUNKTY punkty;
+        punkty.wynik = 50;
+        punkty.dodaj_wynik(7);
+        EXPECT_EQ(czytaj("wyniki.dat"), "1\n2\n3\n4\n50\n");
+        EXPECT_TRUE(
+            std::filesystem::is_regular_file(std::filesystem::symlink_status("wyniki.dat")));
+        EXPECT_EQ(czytaj("cel/plik"), "nie ruszac\n");
+        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status("cel/nowy")));
+
+        std::vector<std::string> zostalo;
+        for (const auto& wpis : std::filesystem::directory_iterator(".")) {
+            zostalo.push_back(wpis.path().filename().string());
+        }
+        std::vector<std::string> oczekiwane = p.zostaje;
+        oczekiwane.insert(oczekiwane.end(), {"cel", "wyniki.dat"});
+        std::sort(zostalo.begin(), zostalo.end());
+        std::sort(oczekiwane.begin(), oczekiwane.end());
+        EXPECT_EQ(zostalo, oczekiwane);
+        if (std::filesystem::is_directory(std::filesystem::symlink_status(pierwsza))) {
+            EXPECT_TRUE(std::filesystem::is_empty(pierwsza)) << "the directory was written into";
+        }
+    }
 }
 
 TEST_F(Rekordy, ASaveIntoAReadOnlyDirectoryKeepsTheOldFileByteForByte) {

@@ -8,7 +8,11 @@
 #include <X11/extensions/XTest.h>
 #include <poll.h>
 
+#include <unistd.h>
+
+#include <cstdlib>
 #include <iostream>
+#include <sstream>
 #include <stdexcept>
 
 namespace okno {
@@ -53,23 +57,126 @@ Zrzut odczytaj(Display* ekran, Window okno, int x, int y, int szerokosc, int wys
 
 }  // namespace
 
-std::string sciezka_gry() {
-    return ZELVON_BINARNY;
+namespace {
+
+std::string na_path(const std::string& nazwa) {
+    if (nazwa.find('/') != std::string::npos) {
+        return std::filesystem::absolute(nazwa).string();  // the game starts elsewhere
+    }
+    const char* path = std::getenv("PATH");
+    std::istringstream katalogi(path != nullptr ? path : "/usr/bin:/bin");
+    std::string katalog;
+    while (std::getline(katalogi, katalog, ':')) {
+        const std::string kandydat = (katalog.empty() ? "." : katalog) + "/" + nazwa;
+        if (::access(kandydat.c_str(), X_OK) == 0) {
+            return kandydat;
+        }
+    }
+    throw std::runtime_error("ZELVON_GRA: " + nazwa + " is not on PATH");
+}
+
+PolecenieGry wczytaj_polecenie() {
+    const char* zmienna = std::getenv("ZELVON_GRA");
+    if (zmienna == nullptr || *zmienna == '\0') {
+        throw std::runtime_error(
+            "ZELVON_GRA is not set: it names the game to test (ctest sets it for each test)");
+    }
+    PolecenieGry polecenie;
+    std::istringstream slowa(zmienna);
+    std::string slowo;
+    while (slowa >> slowo) {
+        const auto rowne = slowo.find('=');
+        if (polecenie.slowa.empty() && rowne != std::string::npos && rowne > 0) {
+            polecenie.srodowisko.ustaw.push_back({slowo.substr(0, rowne), slowo.substr(rowne + 1)});
+        } else {
+            polecenie.slowa.push_back(slowo);
+        }
+    }
+    if (polecenie.slowa.empty()) {
+        throw std::runtime_error(std::string("ZELVON_GRA names no program: ") + zmienna);
+    }
+    polecenie.slowa.front() = na_path(polecenie.slowa.front());
+    return polecenie;
+}
+
+}  // namespace
+
+void zatrzymaj_wine() {
+    const char* zmienna = std::getenv("ZELVON_GRA");
+    if (zmienna == nullptr || *zmienna == '\0' || !polecenie_gry().windows()) {
+        return;
+    }
+    for (const char* krok : {"-k", "-w"}) {
+        Uruchomienie jak;
+        jak.srodowisko = polecenie_gry().srodowisko;
+        jak.program = na_path("wineserver");
+        jak.argumenty = {krok};
+        Proces(jak).czekaj(30s);
+    }
+}
+
+bool PolecenieGry::windows() const {
+    const std::string& p = plik();
+    return p.size() > 4 && p.compare(p.size() - 4, 4, ".exe") == 0;
+}
+
+std::string PolecenieGry::opis() const {
+    std::string tekst;
+    for (const auto& [nazwa, wartosc] : srodowisko.ustaw) {
+        tekst += nazwa + "=" + wartosc + " ";
+    }
+    for (const auto& s : slowa) {
+        tekst += s + (&s == &slowa.back() ? "" : " ");
+    }
+    return tekst;
+}
+
+const PolecenieGry& polecenie_gry() {
+    static const PolecenieGry polecenie = wczytaj_polecenie();
+    return polecenie;
+}
+
+Uruchomienie uruchomienie_gry() {
+    const PolecenieGry& polecenie = polecenie_gry();
+    Uruchomienie jak;
+    jak.program = polecenie.slowa.front();
+    jak.argumenty.assign(polecenie.slowa.begin() + 1, polecenie.slowa.end());
+    jak.srodowisko = polecenie.srodowisko;
+    return jak;
+}
+
+Koniec uruchom_obok_gry(const std::vector<std::string>& argumenty,
+                        std::chrono::milliseconds limit) {
+    const PolecenieGry& polecenie = polecenie_gry();
+    Uruchomienie jak;
+    jak.srodowisko = polecenie.srodowisko;
+    // Whatever it starts for good (wine's desktop) then lives on this program's X server too.
+    jak.srodowisko.ustaw.push_back({"DISPLAY", SerwerX::wspolny().nazwa()});
+    std::vector<std::string> slowa(polecenie.slowa.begin(), polecenie.slowa.end() - 1);
+    slowa.insert(slowa.end(), argumenty.begin(), argumenty.end());
+    jak.program = na_path(slowa.front());
+    jak.argumenty.assign(slowa.begin() + 1, slowa.end());
+    Proces proces(jak);
+    if (auto koniec = proces.czekaj(limit)) {
+        return *koniec;
+    }
+    throw std::runtime_error(jak.program + " " + argumenty.front() + " did not end in time");
 }
 
 GraWOknie::GraWOknie(OpcjeGry opcje)
     : serwer_(SerwerX::wspolny()),
       katalog_("zelvon-gra"),
-      katalog_roboczy_(katalog_.sciezka() / "praca"),
+      katalog_roboczy_(opcje.katalog.value_or(katalog_.sciezka() / "praca")),
       plik_bledow_(katalog_.sciezka() / "stderr.txt") {
-    std::filesystem::create_directory(katalog_roboczy_);
+    std::filesystem::create_directories(katalog_roboczy_);
     if (opcje.wyniki_dat) {
         pisz_plik(katalog_roboczy_ / "wyniki.dat", *opcje.wyniki_dat);
     }
-    Uruchomienie jak;
-    jak.program = sciezka_gry();
-    jak.srodowisko = opcje.srodowisko;
-    jak.srodowisko.ustaw.insert(jak.srodowisko.ustaw.begin(), {"DISPLAY", serwer_.nazwa()});
+    Uruchomienie jak = uruchomienie_gry();
+    jak.srodowisko.ustaw.push_back({"DISPLAY", serwer_.nazwa()});
+    jak.srodowisko.ustaw.insert(jak.srodowisko.ustaw.end(), opcje.srodowisko.ustaw.begin(),
+                                opcje.srodowisko.ustaw.end());
+    jak.srodowisko.usun = opcje.srodowisko.usun;
     jak.katalog = katalog_roboczy_;
     jak.wyjscie_bledow = plik_bledow_;
     proces_ = std::make_unique<Proces>(jak);

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "proces.h"
 #include "serwer_x.h"
@@ -19,14 +20,52 @@ namespace okno {
 enum class Przycisk { lewy = 1, srodkowy = 2, prawy = 3 };
 
 struct OpcjeGry {
+    // The game's working directory; a fresh one when none.
+    std::optional<std::filesystem::path> katalog;
     // Written as "wyniki.dat" into the working directory before the start.
     std::optional<std::string> wyniki_dat;
     // Added to (or taken from) the game's environment; DISPLAY is set to the test server.
     Srodowisko srodowisko;
 };
 
-// The path of the built game, from the build.
-std::string sciezka_gry();
+// How the game under test is started, from ZELVON_GRA, which CTest sets for each test: words
+// split at spaces, first any NAME=VALUE settings for the game's environment, then the program
+// and its arguments. One test binary so drives the game, its sanitized copy and the Windows
+// game under wine, e.g. "WINEPREFIX=/tmp/p WINEDEBUG=-all wine /b/zelvon.exe".
+struct PolecenieGry {
+    Srodowisko srodowisko;
+    std::vector<std::string> slowa;  // the program (found on PATH if need be), its arguments
+    // The game's own file: the last word.
+    const std::string& plik() const { return slowa.back(); }
+    // A Windows game, run through a launcher such as wine.
+    bool windows() const;
+    // How the game's text files end a line.
+    const char* koniec_linii() const { return windows() ? "\r\n" : "\n"; }
+    // What the test should say about the game it drove.
+    std::string opis() const;
+};
+// Read once; throws std::runtime_error when ZELVON_GRA is unset or has no program.
+const PolecenieGry& polecenie_gry();
+// The game's command with its environment, to be completed (directory, stderr) and started.
+Uruchomienie uruchomienie_gry();
+// Another program started the way the game is, through the same launcher and environment but
+// in place of the game's file (e.g. "reg add ..." under the same wine prefix); waits for it
+// and returns how it ended.
+Koniec uruchom_obok_gry(const std::vector<std::string>& argumenty,
+                        std::chrono::milliseconds limit = 60s);
+// Ends every wine process of the Windows game's prefix, wine's desktop included, which lives on
+// the X server of the program that started it and must not outlive this test program's server.
+// Nothing for other games or without ZELVON_GRA.
+void zatrzymaj_wine();
+// GTEST_SKIP's reason in the tests that make sense for one build only.
+#define ZELVON_TYLKO_LINUX(powod)                       \
+    if (::okno::polecenie_gry().windows()) {            \
+        GTEST_SKIP() << "Linux game only: " << (powod); \
+    }
+#define ZELVON_TYLKO_WINDOWS(powod)                       \
+    if (!::okno::polecenie_gry().windows()) {             \
+        GTEST_SKIP() << "Windows game only: " << (powod); \
+    }
 
 class GraWOknie {
 public:

@@ -1,9 +1,12 @@
 #pragma once
-// A stand-in for the desktop's opener (xdg-open), put first on the game's PATH: DOTACJA then
-// starts no browser, and a test sees each time the game ran the opener and with what.
+// A stand-in for what DOTACJA starts, so that it starts no browser and a test sees each time
+// the game ran it and with what: for the Linux game the desktop's opener (xdg-open), put first
+// on the game's PATH; for the Windows game a stand-in browser (tests/windows/stub_browser.cpp)
+// registered as the HTTP handler in the wine prefix's registry.
 #include <sys/types.h>
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,12 @@
 #include "proces.h"
 
 namespace okno {
+
+// The Windows game's browser command (HKCR\HTTP\shell\open\command) in the wine prefix: a
+// REG_SZ or, with `rozwijane`, a REG_EXPAND_SZ value; none deletes the key. The registry is the
+// whole prefix's, so the Windows tests never run side by side (tests/CMakeLists.txt).
+void ustaw_polecenie_przegladarki(const std::optional<std::string>& polecenie,
+                                  bool rozwijane = false);
 
 class Otwieracz {
 public:
@@ -43,8 +52,14 @@ public:
     // Lets every run held so far, and every later one, end.
     void pusc() const;
 
+    // The Windows game's browser command that names this stand-in.
+    const std::string& polecenie() const { return polecenie_; }
+
 private:
+    void zarejestruj_przegladarke(Tryb tryb);
+
     KatalogTymczasowy katalog_{"zelvon-otwieracz"};
+    std::string polecenie_;
 };
 
 }  // namespace okno
