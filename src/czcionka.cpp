@@ -1,3 +1,4 @@
+// The embedded font loaded into the global font, and 8-bit texts turned into screen text.
 #include "czcionka.h"
 
 #include <cstdio>

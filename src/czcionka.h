@@ -1,3 +1,4 @@
+// The embedded font, its loading, and the 8-bit texts turned into screen text.
 #pragma once
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/System/String.hpp>

@@ -1,3 +1,4 @@
+// One ball: its circle, its colour and the look of a selected ball.
 #include "kulka.h"
 
 KULKA::KULKA() : ksztalt(0.f, 30), zajeta(false), kolor(0), wybrana(false) {

@@ -1,3 +1,4 @@
+// KULKA, one ball on the board or in the preview, and the colour codes.
 #pragma once
 #include <SFML/Graphics/CircleShape.hpp>
 

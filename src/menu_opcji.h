@@ -1,3 +1,4 @@
+// MENU_OPCJI, the options panel with its OPCJE button.
 #pragma once
 #include <SFML/Graphics/CircleShape.hpp>
 #include <SFML/Graphics/RectangleShape.hpp>

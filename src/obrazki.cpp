@@ -1,3 +1,4 @@
+// The flashlight's darkness image loaded from the embedded PNG.
 #include "obrazki.h"
 
 void ustawienie_ciemnosci(sf::Texture& tekstura) {

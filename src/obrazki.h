@@ -1,3 +1,4 @@
+// The flashlight's darkness image, embedded in the program.
 #pragma once
 #include <SFML/Graphics/Texture.hpp>
 #include <cstddef>

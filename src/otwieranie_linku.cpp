@@ -1,3 +1,4 @@
+// DOTACJA's launcher: the registry and the shell on Windows, the desktop's opener elsewhere.
 #include "otwieranie_linku.h"
 
 #include <algorithm>

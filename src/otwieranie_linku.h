@@ -1,3 +1,4 @@
+// Opening the makers' web site in the player's browser.
 #pragma once
 
 #include <optional>

@@ -1,3 +1,4 @@
+// The score box, the game-over banner, the records table and wyniki.dat.
 #include "punkty.h"
 
 #include <cstdio>

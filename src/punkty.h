@@ -1,3 +1,4 @@
+// PUNKTY: the running score, the game-over banner and the records with their file.
 #pragma once
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>

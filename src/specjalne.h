@@ -1,3 +1,4 @@
+// SPECJALNE, the flashlight's darkness, and INFORMACJE, the help panel.
 #pragma once
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>

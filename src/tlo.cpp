@@ -1,3 +1,4 @@
+// The window background, the side panel, the fit at 666 and the panels' shared backdrop.
 #include "tlo.h"
 
 void ustaw_panel(sf::RectangleShape& panel) {

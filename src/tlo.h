@@ -1,3 +1,4 @@
+// TLO, the background with its fit at a score of 666, and the panels' shared backdrop.
 #pragma once
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>

@@ -1,3 +1,4 @@
+// The preview box: the next three balls, placed in the box and given their colours.
 #include "wylosowane.h"
 
 WYLOSOWANE::WYLOSOWANE() {

@@ -1,3 +1,4 @@
+// WYLOSOWANE, the preview of the next three balls' colours.
 #pragma once
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>

@@ -1,3 +1,4 @@
+// The flashlight's darkness: the embedded PNG follows its rule and is what the generator makes.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <SFML/Graphics/Image.hpp>

@@ -1,3 +1,4 @@
+// The desktop icons the build draws: sizes, the game's colours, smooth edges, one picture.
 #include <gtest/gtest.h>
 #include <SFML/Graphics/Image.hpp>
 

@@ -1,3 +1,4 @@
+// DOTACJA's launcher: the program path cut from the browser command, and the opener started.
 #include "otwieranie_linku.h"
 
 #include <gtest/gtest.h>

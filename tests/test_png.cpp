@@ -1,3 +1,4 @@
+// The generators' own PNG writer: what it writes reads back as the same pixels.
 #include <gtest/gtest.h>
 #include <SFML/Graphics/Image.hpp>
 

@@ -1,3 +1,4 @@
+// The window tests' player: reads the board from the pixels and makes legal moves with clicks.
 #include "gracz.h"
 
 #include <algorithm>

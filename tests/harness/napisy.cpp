@@ -1,3 +1,4 @@
+// Texts drawn in the game's own font in the test program, to compare with the window.
 #include "napisy.h"
 
 #include <SFML/Graphics/RenderTexture.hpp>

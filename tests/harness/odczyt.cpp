@@ -1,3 +1,4 @@
+// Reading the game from its pixels: cells, balls, panels and the preview.
 #include "odczyt.h"
 
 #include <algorithm>

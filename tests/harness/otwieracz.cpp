@@ -1,3 +1,4 @@
+// The stand-in for what DOTACJA starts, on either build, and what it was started with.
 #include "otwieracz.h"
 
 #include <sys/stat.h>

@@ -1,3 +1,4 @@
+// Child processes for the window tests, started, watched and always reaped.
 #include "proces.h"
 
 #include <fcntl.h>

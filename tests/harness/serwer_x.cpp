@@ -1,3 +1,4 @@
+// A private Xvfb for the window tests and the one connection used to look and send input.
 #include "serwer_x.h"
 
 #include <X11/Xatom.h>

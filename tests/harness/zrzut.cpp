@@ -1,3 +1,4 @@
+// What the window shows, as RGB pixels: reading them, comparing them, saving them.
 #include "zrzut.h"
 
 #include <SFML/Graphics/Image.hpp>
