@@ -38,12 +38,11 @@ endfunction()
 # behind the original as files and libraries are added to it. ZAMIEN swaps the targets it links,
 # depends on or names in $<TARGET_FILE:...>; SAN builds the copy with the sanitizers, at -O1,
 # which is what they are made for and a third quicker to compile than -O2.
-# An executable copied without SAN shares the original's object files but for the sources that
-# use a macro whose definition the swaps changed (all of them if a header of its directory does).
+# An executable copied without SAN links the original's object files instead of compiling them
+# again.
 function(zelvon_kopia cel kopia)
   cmake_parse_arguments(PARSE_ARGV 2 arg "SAN" "" "ZAMIEN")
   get_target_property(typ ${cel} TYPE)
-  get_target_property(katalog ${cel} SOURCE_DIR)
 
   set(wlasnosci INCLUDE_DIRECTORIES COMPILE_DEFINITIONS COMPILE_OPTIONS LINK_LIBRARIES
                 LINK_OPTIONS INTERFACE_INCLUDE_DIRECTORIES INTERFACE_COMPILE_DEFINITIONS
@@ -77,45 +76,13 @@ function(zelvon_kopia cel kopia)
   set(kompilowane "${zrodla}")
   set(obiekty)
   if(NOT arg_SAN AND typ STREQUAL "EXECUTABLE")
-    file(GLOB_RECURSE naglowki "${katalog}/*.h")
-    set(kompilowane)
-    set(wzorce)
-    set(wszystkie FALSE)
-    foreach(plik IN LISTS naglowki zrodla)
-      set(uzywa FALSE)
-      if(NOT EXISTS "${plik}")
-        set(uzywa TRUE)  # generated or a generator expression: cannot tell, compile it
-      else()
-        # Edits that start using a changed macro must make this decision again.
-        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${plik}")
-        file(READ "${plik}" tresc)
-        foreach(makro IN LISTS zmienione_makra)
-          string(FIND "${tresc}" "${makro}" gdzie)
-          if(gdzie GREATER -1)
-            set(uzywa TRUE)
-          endif()
-        endforeach()
-      endif()
-      file(RELATIVE_PATH wzgledna "${katalog}" "${plik}")
-      if(plik IN_LIST naglowki)
-        if(uzywa)
-          set(wszystkie TRUE)
-        endif()
-      elseif(uzywa OR wzgledna MATCHES "^\\.\\.")
-        list(APPEND kompilowane "${plik}")
-        string(REPLACE "." "\\." wzgledna "${wzgledna}")
-        string(REPLACE "+" "\\+" wzgledna "${wzgledna}")
-        list(APPEND wzorce "${wzgledna}")
-      endif()
-    endforeach()
-    if(wszystkie)
-      set(kompilowane "${zrodla}")
-    elseif(wzorce)
-      list(JOIN wzorce "|" wzorce)
-      set(obiekty "$<FILTER:$<TARGET_OBJECTS:${cel}>,EXCLUDE,/(${wzorce})\\.o$>")
-    else()
-      set(obiekty "$<TARGET_OBJECTS:${cel}>")
+    # The copy links the original's own object files, so no swap may change how they compile.
+    if(zmienione_makra)
+      message(FATAL_ERROR "zelvon_kopia: ${kopia} would change ${zmienione_makra}, which "
+                          "${cel}'s object files were compiled with")
     endif()
+    set(kompilowane)
+    set(obiekty "$<TARGET_OBJECTS:${cel}>")
   endif()
 
   if(typ STREQUAL "STATIC_LIBRARY")
