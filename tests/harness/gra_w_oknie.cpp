@@ -173,6 +173,9 @@ GraWOknie::GraWOknie(OpcjeGry opcje)
         pisz_plik(katalog_roboczy_ / "wyniki.dat", *opcje.wyniki_dat);
     }
     Uruchomienie jak = uruchomienie_gry();
+    if (opcje.plik) {
+        (jak.argumenty.empty() ? jak.program : jak.argumenty.back()) = opcje.plik->string();
+    }
     jak.srodowisko.ustaw.push_back({"DISPLAY", serwer_.nazwa()});
     jak.srodowisko.ustaw.insert(jak.srodowisko.ustaw.end(), opcje.srodowisko.ustaw.begin(),
                                 opcje.srodowisko.ustaw.end());

@@ -26,6 +26,9 @@ struct OpcjeGry {
     std::optional<std::string> wyniki_dat;
     // Added to (or taken from) the game's environment; DISPLAY is set to the test server.
     Srodowisko srodowisko;
+    // Another copy of the game in place of ZELVON_GRA's file (e.g. an installed one), started
+    // the same way.
+    std::optional<std::filesystem::path> plik;
 };
 
 // How the game under test is started, from ZELVON_GRA, which CTest sets for each test: words

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Checks the Windows game as a player gets it: it imports only DLLs that Windows itself ships (no
 # runtime or library DLL left to install beside it), runs in the GUI subsystem (no console window
-# beside the game), and carries its icon and a version resource of the project's version.
+# beside the game), carries its icon and a version resource of the project's version, and a
+# manifest: the systems it supports, no elevation, and no DPI awareness of its own, so that
+# Windows scales its fixed-size window on a high-DPI display.
 #   sprawdz_exe.sh ZELVON_EXE VERSION
-# Exits 77 (skipped) only when mingw-w64's binutils are missing.
+# Exits 77 (skipped) only when mingw-w64's binutils or icoutils' wrestool are missing.
 set -euo pipefail
 
 exe="$1"
@@ -11,9 +13,9 @@ wersja="$2"
 objdump=x86_64-w64-mingw32-objdump
 windres=x86_64-w64-mingw32-windres
 
-for narzedzie in "$objdump" "$windres"; do
+for narzedzie in "$objdump" "$windres" wrestool; do
     if ! command -v "$narzedzie" >/dev/null 2>&1; then
-        echo "SKIP: $narzedzie not installed (tools/zelvon-dev test installs binutils-mingw-w64-x86-64)"
+        echo "SKIP: $narzedzie not installed (tools/zelvon-dev test installs binutils-mingw-w64-x86-64 and icoutils)"
         exit 77
     fi
 done
@@ -69,6 +71,34 @@ fi
 if ! grep -q "VALUE \"ProductVersion\", \"$wersja\"" <<<"$zasoby"; then
     blad "the version resource does not name the product version $wersja"
 fi
+
+# RT_MANIFEST (24), under the id Windows reads for an exe (1), and no other: a second manifest
+# (a toolchain's default one) would leave which one counts to the linker.
+mapfile -t manifesty < <(wrestool -l -t 24 "$exe" 2>/dev/null)
+if [ ${#manifesty[@]} -ne 1 ] || [[ "${manifesty[0]}" != *"--name=1 "* ]]; then
+    blad "not one manifest of id 1: ${manifesty[*]:-none}"
+fi
+manifest="$(wrestool -x -t 24 -n 1 "$exe" 2>/dev/null | tr -d '\r')"
+# Windows 7, 8, 8.1 and 10/11.
+for system in 35138b9a-5d96-4fbd-8e2d-a2440225f93a 4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 \
+    1f676c76-80e1-4239-95bb-83d0f6d0da78 8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a; do
+    grep -qi "<supportedOS Id=\"{$system}\"/>" <<<"$manifest" ||
+        blad "the manifest does not name the system {$system}"
+done
+grep -q '<requestedExecutionLevel level="asInvoker"' <<<"$manifest" ||
+    blad "the manifest does not run the game as the invoking user"
+grep -q '<dpiAware[^>]*>false</dpiAware>' <<<"$manifest" ||
+    blad "the manifest does not say the game is not DPI-aware (dpiAware)"
+grep -q '<dpiAwareness[^>]*>unaware</dpiAwareness>' <<<"$manifest" ||
+    blad "the manifest does not say the game is not DPI-aware (dpiAwareness)"
+if grep -q "@" <<<"$manifest"; then
+    blad "the manifest holds an unfilled @VARIABLE@"
+fi
+if [ "$(grep -c '<assembly ' <<<"$manifest")" -ne 1 ] ||
+    [ "$(tail -n 1 <<<"$manifest")" != "</assembly>" ]; then
+    blad "the manifest is not one whole assembly"
+fi
+echo "manifest: $(grep -c . <<<"$manifest") lines"
 
 if [ "$bledy" -ne 0 ]; then
     echo "$bledy check(s) failed"

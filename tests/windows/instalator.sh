@@ -1,0 +1,176 @@
+#!/usr/bin/env bash
+# The setup program as a player meets it, in the run's wine prefix, silent (/S):
+#   instalator.sh instaluj PREFIX SETUP VERSION SKROT
+#       installs; checks the program's files, the Start-menu shortcut (its target, working
+#       directory and icon, read by lnkinfo) and the Apps & features entry; writes the
+#       shortcut's target and working directory as Unix paths, one a line, to SKROT, for the
+#       window test that starts the game the way Explorer starts the shortcut.
+#   instalator.sh ponownie PREFIX SETUP VERSION
+#       installs again over the installed copy, then uninstalls: the program, the shortcut and
+#       the entry go; %APPDATA%\Zelvon\wyniki.dat, the player's records, stays as it was.
+# Exits 77 (skipped) when lnkinfo is missing.
+set -euo pipefail
+
+krok="$1"
+export WINEPREFIX="$2"
+setup="$3"
+wersja="$4"
+export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+# Nothing of a silent install needs a display, and wine's desktop must not outlive the test.
+unset DISPLAY WAYLAND_DISPLAY
+
+if ! command -v lnkinfo >/dev/null 2>&1; then
+    echo "SKIP: lnkinfo not installed (tools/zelvon-dev test installs liblnk-utils)"
+    exit 77
+fi
+if [ ! -f "$setup" ]; then
+    echo "FAIL: no $setup (tools/zelvon-dev windows builds it)"
+    exit 1
+fi
+
+bledy=0
+blad() {
+    echo "FAIL: $*"
+    bledy=$((bledy + 1))
+}
+koniec() {
+    if [ "$bledy" -ne 0 ]; then
+        echo "$bledy check(s) failed"
+        exit 1
+    fi
+    echo "ok: $krok"
+}
+
+# A folder as wine names it for this prefix's user, and the same as a Unix path.
+folder_windows() {
+    wine cmd /c echo "%$1%" 2>/dev/null | tr -d '\r'
+}
+unix() {
+    winepath -u "$1" 2>/dev/null | tr -d '\r'
+}
+appdata_w="$(folder_windows APPDATA)"
+program_w="$(folder_windows LOCALAPPDATA)\\Programs\\Zelvon"
+program="$(unix "$program_w")"
+dane="$(unix "$appdata_w\\Zelvon")"
+skrot="$(unix "$appdata_w\\Microsoft\\Windows\\Start Menu\\Programs\\Zelvon.lnk")"
+klucz='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zelvon'
+
+# Runs an NSIS program and waits for every process it leaves: an uninstaller copies itself to
+# the temporary folder, starts the copy and ends at once.
+uruchom() {
+    local start=$SECONDS
+    wine "$@" >/dev/null 2>&1 || blad "$(basename "$1") $2 ended with status $?"
+    wineserver -w
+    echo "$(basename "$1") $2: $((SECONDS - start)) s"
+}
+
+instaluj() {
+    uruchom "$setup" /S
+}
+
+# One value of the entry, as `reg query` prints it: "NAME TYPE DATA".
+wartosc() {
+    wine reg query "$klucz" /v "$1" 2>/dev/null | tr -d '\r' |
+        awk -v nazwa="$1" '$1 == nazwa { $1 = ""; sub(/^ /, ""); print }'
+}
+
+# Given a file, writes the shortcut's target and working directory into it.
+sprawdz_instalacje() {
+    local plik zapisz_skrot="${1:-}"
+    for plik in zelvon.exe README.txt LICENSE.txt LiberationSans-LICENSE.txt uninstall.exe; do
+        [ -s "$program/$plik" ] || blad "no $plik in $program"
+    done
+    if [ -f "$program/zelvon.exe" ]; then
+        cmp -s "$program/zelvon.exe" "$(dirname "$setup")/zelvon.exe" ||
+            blad "the installed zelvon.exe is not the one built"
+    fi
+    # Read in Notepad: every line ends in CR LF.
+    if [ -f "$program/README.txt" ] &&
+        { [ "$(grep -c $'\r$' "$program/README.txt")" -ne "$(wc -l <"$program/README.txt")" ] ||
+            ! grep -q "Zelvon $wersja" "$program/README.txt"; }; then
+        blad "README.txt is not the player's read-me of $wersja in CR LF"
+    fi
+    [ -d "$dane" ] || blad "no records folder $dane"
+
+    if [ ! -f "$skrot" ]; then
+        blad "no Start-menu shortcut $skrot"
+    else
+        local opis
+        opis="$(lnkinfo "$skrot" 2>&1 | tr -d '\r')"
+        local cel katalog ikona
+        cel="$(sed -n 's/^[[:space:]]*Local path[[:space:]]*: //p' <<<"$opis")"
+        katalog="$(sed -n 's/^[[:space:]]*Working directory[[:space:]]*: //p' <<<"$opis")"
+        ikona="$(sed -n 's/^[[:space:]]*Icon location[[:space:]]*: //p' <<<"$opis")"
+        [ "${cel,,}" = "${program_w,,}\\zelvon.exe" ] ||
+            blad "the shortcut starts '$cel', not $program_w\\zelvon.exe"$'\n'"$opis"
+        [ "${katalog,,}" = "${appdata_w,,}\\zelvon" ] ||
+            blad "the shortcut starts in '$katalog', not $appdata_w\\Zelvon"$'\n'"$opis"
+        [ "${ikona,,}" = "${program_w,,}\\zelvon.exe" ] ||
+            blad "the shortcut's icon is '$ikona', not the game's"$'\n'"$opis"
+        if [ -n "$zapisz_skrot" ]; then
+            printf '%s\n%s\n' "$(unix "$cel")" "$(unix "$katalog")" >"$zapisz_skrot"
+        fi
+    fi
+
+    local oczekiwane=(
+        "DisplayName|REG_SZ Zelvon"
+        "DisplayVersion|REG_SZ $wersja"
+        "Publisher|REG_SZ Zespol Zelvon"
+        "DisplayIcon|REG_SZ $program_w\\zelvon.exe,0"
+        "InstallLocation|REG_SZ $program_w"
+        "UninstallString|REG_SZ \"$program_w\\uninstall.exe\""
+        "QuietUninstallString|REG_SZ \"$program_w\\uninstall.exe\" /S"
+        "NoModify|REG_DWORD 0x1"
+        "NoRepair|REG_DWORD 0x1"
+    )
+    local para nazwa
+    for para in "${oczekiwane[@]}"; do
+        nazwa="${para%%|*}"
+        [ "$(wartosc "$nazwa")" = "$(tr -s ' ' <<<"${para#*|}")" ] ||
+            blad "$nazwa is '$(wartosc "$nazwa")', not '${para#*|}'"
+    done
+    # In KiB: the program's folder, give or take a block per file.
+    local rozmiar kib
+    rozmiar="$(wartosc EstimatedSize)"
+    kib=$(($(du -s --apparent-size -B1 "$program" | cut -f1) / 1024))
+    if [[ "$rozmiar" != "REG_DWORD 0x"* ]] ||
+        [ $((${rozmiar#REG_DWORD })) -lt $((kib - 8)) ] ||
+        [ $((${rozmiar#REG_DWORD })) -gt $((kib + 8)) ]; then
+        blad "EstimatedSize is '$rozmiar', the folder holds $kib KiB"
+    fi
+}
+
+case "$krok" in
+    instaluj)
+        [ ! -e "$program" ] || blad "$program exists before the install"
+        instaluj
+        sprawdz_instalacje "${5:?SKROT}"
+        ;;
+    ponownie)
+        [ -f "$program/zelvon.exe" ] || blad "nothing installed to install over"
+        # The player's records, as the game left them, or as a player would have them.
+        if [ ! -f "$dane/wyniki.dat" ]; then
+            printf '1\r\n2\r\n3\r\n4\r\n5\r\n' >"$dane/wyniki.dat"
+        fi
+        rekordy="$(cat "$dane/wyniki.dat")"
+        instaluj
+        sprawdz_instalacje
+        [ "$(cat "$dane/wyniki.dat" 2>/dev/null)" = "$rekordy" ] ||
+            blad "installing again changed the records"
+
+        # What Apps & features runs for a silent uninstall.
+        uruchom "$program/uninstall.exe" /S
+        [ ! -e "$program" ] || blad "the program's folder stays: $(ls -A "$program")"
+        [ ! -e "$skrot" ] || blad "the Start-menu shortcut stays"
+        if wine reg query "$klucz" >/dev/null 2>&1; then
+            blad "the Apps & features entry stays"
+        fi
+        [ "$(cat "$dane/wyniki.dat" 2>/dev/null)" = "$rekordy" ] ||
+            blad "uninstalling took or changed the records in $dane"
+        ;;
+    *)
+        echo "usage: instalator.sh instaluj|ponownie PREFIX SETUP VERSION [SKROT]" >&2
+        exit 2
+        ;;
+esac
+koniec
