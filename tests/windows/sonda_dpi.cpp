@@ -1,11 +1,13 @@
 // A window opened by SFML the way the game opens its own, in an exe that carries the game's
-// manifest: prints the DPI awareness Windows gives the process and the thread once SFML has
-// asked for its own. The functions are looked up at run time: older systems lack them.
+// resources: prints the DPI settings the loader read from the manifest, then the DPI awareness
+// Windows gives the process and the thread before and after SFML asks for its own. The
+// functions are looked up at run time: older systems lack some of them.
 #include <windows.h>
 
 #include <SFML/Window.hpp>
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -59,9 +61,32 @@ void wypisz(const char* kiedy) {
     std::fflush(stdout);
 }
 
+// One setting of the process's default activation context, the exe's manifest: "none" when
+// the manifest does not have it.
+std::string ustawienie(const wchar_t* przestrzen, const wchar_t* nazwa) {
+    using Ustawienia = BOOL(WINAPI*)(DWORD, HANDLE, const wchar_t*, const wchar_t*, wchar_t*,
+                                     SIZE_T, SIZE_T*);
+    auto czytaj = znajdz<Ustawienia>("kernel32.dll", "QueryActCtxSettingsW");
+    wchar_t bufor[128] = {};
+    if (czytaj == nullptr || !czytaj(0, nullptr, przestrzen, nazwa, bufor, 128, nullptr)) {
+        return "none";
+    }
+    std::string tekst;
+    for (const wchar_t* z = bufor; *z != 0; ++z) {
+        tekst += *z < 128 ? static_cast<char>(*z) : '?';
+    }
+    return tekst;
+}
+
 }  // namespace
 
 int main() {
+    std::printf("manifest: dpiAware=%s dpiAwareness=%s\n",
+                ustawienie(L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware")
+                    .c_str(),
+                ustawienie(L"http://schemas.microsoft.com/SMI/2016/WindowsSettings",
+                           L"dpiAwareness")
+                    .c_str());
     wypisz("before the window");
     sf::Window okno(sf::VideoMode(800, 600), "Zelvon", sf::Style::Titlebar | sf::Style::Close);
     wypisz("with the window");

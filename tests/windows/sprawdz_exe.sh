@@ -78,7 +78,7 @@ mapfile -t manifesty < <(wrestool -l -t 24 "$exe" 2>/dev/null)
 if [ ${#manifesty[@]} -ne 1 ] || [[ "${manifesty[0]}" != *"--name=1 "* ]]; then
     blad "not one manifest of id 1: ${manifesty[*]:-none}"
 fi
-manifest="$(wrestool -x -t 24 -n 1 "$exe" 2>/dev/null | tr -d '\r')"
+manifest="$(wrestool -x --raw -t 24 -n 1 "$exe" 2>/dev/null | tr -d '\r')"
 # Windows 7, 8, 8.1 and 10/11.
 for system in 35138b9a-5d96-4fbd-8e2d-a2440225f93a 4a2f28e3-53b9-4441-ba9c-d69d4a4a6e38 \
     1f676c76-80e1-4239-95bb-83d0f6d0da78 8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a; do
