@@ -2,6 +2,7 @@
 // Start-menu shortcut: the records go to the player's data folder, never the program's.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <map>
@@ -14,13 +15,14 @@
 namespace okno {
 namespace {
 
-// Every file under `katalog` with its size and time of last change.
-std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> pliki(
+// Every file under `katalog` with its size and time of last change (in the clock's ticks).
+std::map<std::string, std::pair<std::uintmax_t, long long>> pliki(
     const std::filesystem::path& katalog) {
-    std::map<std::string, std::pair<std::uintmax_t, std::filesystem::file_time_type>> wynik;
+    std::map<std::string, std::pair<std::uintmax_t, long long>> wynik;
     for (const auto& wpis : std::filesystem::recursive_directory_iterator(katalog)) {
         const auto nazwa = std::filesystem::relative(wpis.path(), katalog).string();
-        wynik[nazwa] = {wpis.is_regular_file() ? wpis.file_size() : 0, wpis.last_write_time()};
+        wynik[nazwa] = {wpis.is_regular_file() ? wpis.file_size() : 0,
+                        static_cast<long long>(wpis.last_write_time().time_since_epoch().count())};
     }
     return wynik;
 }

@@ -56,16 +56,15 @@ void wypisz(const char* kiedy) {
         std::printf(" process=n/a");
     }
     auto czy = znajdz<CzySwiadomy>("user32.dll", "IsProcessDPIAware");
-    std::printf(" IsProcessDPIAware=%s\n",
-                czy == nullptr ? "n/a" : (czy() ? "yes" : "no"));
+    std::printf(" IsProcessDPIAware=%s\n", czy == nullptr ? "n/a" : (czy() ? "yes" : "no"));
     std::fflush(stdout);
 }
 
 // One setting of the process's default activation context, the exe's manifest: "none" when
 // the manifest does not have it.
 std::string ustawienie(const wchar_t* przestrzen, const wchar_t* nazwa) {
-    using Ustawienia = BOOL(WINAPI*)(DWORD, HANDLE, const wchar_t*, const wchar_t*, wchar_t*,
-                                     SIZE_T, SIZE_T*);
+    using Ustawienia =
+        BOOL(WINAPI*)(DWORD, HANDLE, const wchar_t*, const wchar_t*, wchar_t*, SIZE_T, SIZE_T*);
     auto czytaj = znajdz<Ustawienia>("kernel32.dll", "QueryActCtxSettingsW");
     wchar_t bufor[128] = {};
     if (czytaj == nullptr || !czytaj(0, nullptr, przestrzen, nazwa, bufor, 128, nullptr)) {
@@ -81,12 +80,11 @@ std::string ustawienie(const wchar_t* przestrzen, const wchar_t* nazwa) {
 }  // namespace
 
 int main() {
-    std::printf("manifest: dpiAware=%s dpiAwareness=%s\n",
-                ustawienie(L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware")
-                    .c_str(),
-                ustawienie(L"http://schemas.microsoft.com/SMI/2016/WindowsSettings",
-                           L"dpiAwareness")
-                    .c_str());
+    std::printf(
+        "manifest: dpiAware=%s dpiAwareness=%s\n",
+        ustawienie(L"http://schemas.microsoft.com/SMI/2005/WindowsSettings", L"dpiAware").c_str(),
+        ustawienie(L"http://schemas.microsoft.com/SMI/2016/WindowsSettings", L"dpiAwareness")
+            .c_str());
     wypisz("before the window");
     sf::Window okno(sf::VideoMode(800, 600), "Zelvon", sf::Style::Titlebar | sf::Style::Close);
     wypisz("with the window");
