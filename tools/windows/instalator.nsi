@@ -37,6 +37,8 @@ InstallDir "$LOCALAPPDATA\Programs\Zelvon"
 ; Installing again goes where the first install went.
 InstallDirRegKey HKCU "${KLUCZ_ODINSTALOWANIA}" "InstallLocation"
 ShowInstDetails nevershow
+; The game's name at the foot of every page, not the version of the tool that built the setup.
+BrandingText "Zelvon ${WERSJA}"
 ShowUninstDetails nevershow
 
 VIProductVersion "${WERSJA}.0"
