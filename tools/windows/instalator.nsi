@@ -5,9 +5,9 @@
 ;            -DIKONA=zelvon.ico -DWYJSCIE=setup.exe instalator.nsi
 ; PLIKI holds the player's README.txt, LICENSE.txt and LiberationSans-LICENSE.txt.
 
-!macro wymagane NAZWA
-  !ifndef ${NAZWA}
-    !error "${NAZWA} is not defined (makensis -D${NAZWA}=...)"
+!macro wymagane ZMIENNA
+  !ifndef ${ZMIENNA}
+    !error "${ZMIENNA} is not defined (makensis -D${ZMIENNA}=...)"
   !endif
 !macroend
 !insertmacro wymagane WERSJA
