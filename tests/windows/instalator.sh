@@ -16,8 +16,15 @@ export WINEPREFIX="$2"
 setup="$3"
 wersja="$4"
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-# Nothing of a silent install needs a display, and wine's desktop must not outlive the test.
+# Nothing of a silent install needs a display. The wine processes started without one (its
+# desktop among them) end with the script: left running, they would serve the next test's game,
+# whose window then gets no OpenGL context.
 unset DISPLAY WAYLAND_DISPLAY
+zatrzymaj_wine() {
+    wineserver -k >/dev/null 2>&1 || true
+    wineserver -w >/dev/null 2>&1 || true
+}
+trap zatrzymaj_wine EXIT
 
 if ! command -v lnkinfo >/dev/null 2>&1; then
     echo "SKIP: lnkinfo not installed (tools/zelvon-dev test installs liblnk-utils)"
