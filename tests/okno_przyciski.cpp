@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <random>
 #include <sstream>
 #include <string>
@@ -346,7 +347,17 @@ TEST(Przyciski, EveryButtonInEveryState) {
 
 // ---- RESET ----------------------------------------------------------------------------------
 
-TEST(Przyciski, ResetTakesEffectAtTheNextEventAndLeavesNoSelection) {
+// What reaches the game next after the press on RESET: the release, or a move of the mouse
+// with the button still held. Either one is the next event, and the new game comes with it.
+enum class Nastepne { puszczenie, ruch };
+
+void PrintTo(Nastepne nastepne, std::ostream* wyjscie) {
+    *wyjscie << (nastepne == Nastepne::ruch ? "a move" : "the release");
+}
+
+class ResetPrzy : public ::testing::TestWithParam<Nastepne> {};
+
+TEST_P(ResetPrzy, TheNextEventTakesEffectAndLeavesNoSelection) {
     GraWOknie gra;
     const auto kody = plansza(gra.zrzut());
     const int pole = pierwsza_kula(kody);
@@ -358,8 +369,8 @@ TEST(Przyciski, ResetTakesEffectAtTheNextEventAndLeavesNoSelection) {
 
     // The press alone: frames drawn after it show the old game, selection and all, and keep
     // showing it while nothing else happens. Windows follows a press with messages of its own
-    // (wine: a mouse move), one of which is then that next event, so there only the release
-    // is checked.
+    // (wine: a mouse move), one of which is then that next event, so there only the new game's
+    // coming by the event the test sends next is checked.
     const Punkt reset = srodek(Guzik::reset);
     gra.ruch(reset.x, reset.y);
     gra.wcisnij(Przycisk::lewy);
@@ -370,8 +381,6 @@ TEST(Przyciski, ResetTakesEffectAtTheNextEventAndLeavesNoSelection) {
                              << przed.opis_roznic(gra.zrzut());
     }
 
-    // The release is the next event: the new game comes with it.
-    gra.pusc(Przycisk::lewy);
     const auto nowa = [](const Zrzut& z) {
         for (int i = 0; i < 81; ++i) {
             if (wybrana(z, i / 9, i % 9)) {
@@ -380,7 +389,16 @@ TEST(Przyciski, ResetTakesEffectAtTheNextEventAndLeavesNoSelection) {
         }
         return stan(z) == 1 && ile_kul(plansza(z)) == 3;
     };
-    ASSERT_TRUE(gra.czekaj_na_obraz(nowa)) << "no new game after the release";
+    if (GetParam() == Nastepne::ruch) {
+        // Still on the button and still held: the new game comes before the release.
+        gra.ruch(reset.x + 10, reset.y + 2);
+        const bool przed_puszczeniem = gra.czekaj_na_obraz(nowa);
+        gra.pusc(Przycisk::lewy);
+        ASSERT_TRUE(przed_puszczeniem) << "no new game after the move with the button held";
+    } else {
+        gra.pusc(Przycisk::lewy);
+        ASSERT_TRUE(gra.czekaj_na_obraz(nowa)) << "no new game after the release";
+    }
     gra.czekaj_na_klatki();
     const Zrzut po = gra.zrzut();
     ASSERT_TRUE(nowa(po));
@@ -406,6 +424,12 @@ TEST(Przyciski, ResetTakesEffectAtTheNextEventAndLeavesNoSelection) {
     EXPECT_EQ(plansza(po_kliku), nowe_kody) << "a click on an empty cell changed the board";
     EXPECT_EQ(stan(po_kliku), 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Przyciski, ResetPrzy,
+                         ::testing::Values(Nastepne::puszczenie, Nastepne::ruch),
+                         [](const ::testing::TestParamInfo<Nastepne>& info) {
+                             return info.param == Nastepne::ruch ? "ruch" : "puszczenie";
+                         });
 
 TEST(Przyciski, ResetDropsTheScoreAndLeavesTheRecordsAlone) {
     const std::string rekordy = "0\n0\n0\n0\n0\n";

@@ -1,6 +1,10 @@
 // A turn and a restart, as the main loop runs them on the board and the preview.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <set>
+#include <utility>
+
 #include "gra.h"
 #include "menu_opcji.h"
 #include "wspolne.h"
@@ -163,6 +167,56 @@ TEST_F(Gra, RestartStartsAFreshGameWithTheChosenColoursAndNoSelection) {
                 ASSERT_EQ(kulek(plansza), przed);
             }
         }
+    }
+}
+
+// The restart switches to the chosen number of colours before it draws anything: the balls it
+// places and the three it announces come from the new game's colours, fewer or more than the
+// old game's. Fewer shows a stray code at once; more shows only in which colours ever appear,
+// so each case goes back and forth many times from one seed and expects every colour of the new
+// game.
+void restarty_tam_i_z_powrotem(short stara, short nowa) {
+    std::srand(11);
+    std::set<int> widziane;
+    PLANSZA plansza;
+    WYLOSOWANE podglad;
+    for (int gra = 0; gra < 40; ++gra) {
+        restart(plansza, podglad, stara);
+        restart(plansza, podglad, nowa);
+        ASSERT_EQ(plansza.liczba_kolorow, nowa);
+        for (const auto& wiersz : plansza.siatka) {
+            for (const KULKA& kulka : wiersz) {
+                if (kulka.zajeta) {
+                    ASSERT_TRUE(kulka.kolor >= 1 && kulka.kolor <= nowa)
+                        << "a ball of colour " << kulka.kolor << " on the board";
+                    widziane.insert(kulka.kolor);
+                }
+            }
+        }
+        for (int i = 0; i < 3; ++i) {
+            const int kod = plansza.wylosowane[i];
+            ASSERT_TRUE(kod >= 1 && kod <= nowa) << "colour " << kod << " announced";
+            widziane.insert(kod);
+            KULKA wzor;
+            wzor.kolor = kod;
+            wzor.zmien_kolor();
+            ASSERT_EQ(podglad.nastepne[i].kolor, kod) << "preview ball " << i;
+            ASSERT_EQ(podglad.nastepne[i].ksztalt.getFillColor(), wzor.ksztalt.getFillColor())
+                << "preview ball " << i;
+        }
+    }
+    std::set<int> wszystkie;
+    for (int k = 1; k <= nowa; ++k) {
+        wszystkie.insert(k);
+    }
+    EXPECT_EQ(widziane, wszystkie);
+}
+
+TEST_F(Gra, RestartDrawsOnlyAndAllOfTheNewNumberOfColours) {
+    const std::pair<short, short> przypadki[] = {{7, 3}, {3, 7}, {5, 3}, {3, 5}, {7, 5}, {5, 7}};
+    for (const auto& [stara, nowa] : przypadki) {
+        SCOPED_TRACE(std::to_string(stara) + " colours, then " + std::to_string(nowa));
+        restarty_tam_i_z_powrotem(stara, nowa);
     }
 }
 

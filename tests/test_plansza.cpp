@@ -2,12 +2,15 @@
 // selecting and moving along free paths, lines of five and their points, new balls.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
 #include <new>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -641,6 +644,46 @@ TEST_F(NoweKulki, TwoEmptyCellsTakeTheFirstTwoColoursAndAFullBoardDrawsNothing) 
     plansza.wstaw_wylosowane();
     EXPECT_EQ(std::rand(), pierwszy);
     EXPECT_EQ(plansza.siatka[4][4].kolor, 2);
+}
+
+// However few cells are free, each new ball takes one of them, in the announced colours from the
+// first on; none comes after the third, and no ball is put on a taken cell.
+TEST_F(NoweKulki, AtMostThreeAndNeverMoreThanTheEmptyCells) {
+    const std::pair<int, int> puste[] = {{0, 0}, {4, 4}, {8, 8}, {2, 7}, {6, 1}};
+    for (int wolne = 0; wolne <= 5; ++wolne) {
+        SCOPED_TRACE(std::to_string(wolne) + " empty cells");
+        PLANSZA plansza;
+        Obraz pelna;
+        for (int r = 0; r < 9; ++r) {
+            pelna[r] = std::string(9, '.');
+            for (int c = 0; c < 9; ++c) {
+                pelna[r][c] = static_cast<char>('1' + (c + 2 * r) % 4);
+            }
+        }
+        for (int i = 0; i < wolne; ++i) {
+            pelna[puste[i].first][puste[i].second] = '.';
+        }
+        ustaw(plansza, pelna);
+        plansza.wylosowane[0] = 5;
+        plansza.wylosowane[1] = 6;
+        plansza.wylosowane[2] = 7;
+        plansza.wstaw_wylosowane();
+
+        const int wstawione = std::min(3, wolne);
+        EXPECT_EQ(plansza.ile_wolnych(), wolne - wstawione);
+        std::multiset<char> nowe;
+        const Obraz po = obraz(plansza);
+        for (int r = 0; r < 9; ++r) {
+            for (int c = 0; c < 9; ++c) {
+                if (pelna[r][c] != '.') {
+                    EXPECT_EQ(po[r][c], pelna[r][c]) << "a ball was replaced at " << r << "," << c;
+                } else if (po[r][c] != '.') {
+                    nowe.insert(po[r][c]);
+                }
+            }
+        }
+        EXPECT_EQ(nowe, std::multiset<char>(std::begin("567"), std::begin("567") + wstawione));
+    }
 }
 
 }  // namespace

@@ -33,8 +33,8 @@ struct OpcjeGry {
 
 // How the game under test is started, from ZELVON_GRA, which CTest sets for each test: words
 // split at spaces, first any NAME=VALUE settings for the game's environment, then the program
-// and its arguments. One test binary so drives the game, its sanitized copy and the Windows
-// game under wine, e.g. "WINEPREFIX=/tmp/p WINEDEBUG=-all wine /b/zelvon.exe".
+// and its arguments. The same tests so drive the game, the sanitized build's game and the
+// Windows game under wine, e.g. "WINEPREFIX=/tmp/p WINEDEBUG=-all wine /b/zelvon.exe".
 struct PolecenieGry {
     Srodowisko srodowisko;
     std::vector<std::string> slowa;  // the program (found on PATH if need be), its arguments

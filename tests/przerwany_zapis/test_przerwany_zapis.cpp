@@ -3,12 +3,14 @@
 // The saving is done by zapis_rekordu, a separate program on the game's code; it is killed at
 // every system call of the save in turn under ptrace, then at random moments of a run of saves.
 // A temporary file left by a kill is expected (nothing can clean up after SIGKILL), but it must
-// never stand in for the records.
+// never stand in for the records. What only a power cut would show, the order of the flush to
+// disk and the rename, is read from the same tracing.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/prctl.h>
 #include <sys/ptrace.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -143,11 +145,18 @@ struct Rura {
     }
 };
 
+// A system call as it was entered: its number and its first argument.
+struct Wywolanie {
+    long numer;
+    long argument;
+};
+
 struct Przebieg {
     pid_t pid = -1;
     bool zabity = false;  // false: it ran to its end
     int status = 0;
-    int stopy = 0;  // system call stops seen after the save began
+    int stopy = 0;                     // system call stops seen after the save began
+    std::vector<Wywolanie> wywolania;  // the calls entered after the save began, in order
 };
 
 // One traced run of "zapis_rekordu raz": SIGKILL at the k-th system call stop (entries and exits
@@ -176,6 +185,12 @@ Przebieg przebieg_sledzony(const fs::path& katalog, int k) {
         const int sygnal = WSTOPSIG(status);
         long przekaz = 0;
         if (sygnal == (SIGTRAP | 0x80)) {
+            __ptrace_syscall_info info{};
+            if (zapis_trwa && ptrace(PTRACE_GET_SYSCALL_INFO, wynik.pid, sizeof info, &info) > 0 &&
+                info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+                wynik.wywolania.push_back(
+                    {static_cast<long>(info.entry.nr), static_cast<long>(info.entry.args[0])});
+            }
             if (zapis_trwa && ++wynik.stopy == k) {
                 kill(wynik.pid, SIGKILL);
                 waitpid(wynik.pid, &status, 0);
@@ -279,6 +294,83 @@ TEST(PrzerwanyZapis, KilledAtEverySystemCallOfTheSaveTheFileIsOldOrNew) {
         std::cout << "[ kills    ] " << stare.opis << ": " << zabicia << " kills, " << stare_zostaly
                   << " left the old file, " << nowe_byly << " the new one, " << tymczasowe
                   << " a temporary file\n";
+    }
+}
+
+bool jedno_z(long numer, const std::vector<long>& numery) {
+    return std::find(numery.begin(), numery.end(), numer) != numery.end();
+}
+
+const std::vector<long> kZapisy = {SYS_write, SYS_pwrite64, SYS_writev};
+const std::vector<long> kUtrwalenia = {SYS_fsync, SYS_fdatasync};
+const std::vector<long> kZastapienia = {
+#ifdef SYS_rename
+    SYS_rename,
+#endif
+    SYS_renameat, SYS_renameat2};
+
+std::string opis(const std::vector<Wywolanie>& wywolania) {
+    std::ostringstream tekst;
+    for (const Wywolanie& w : wywolania) {
+        const char* nazwa = jedno_z(w.numer, kZapisy)        ? "write"
+                            : jedno_z(w.numer, kUtrwalenia)  ? "fsync"
+                            : w.numer == SYS_close           ? "close"
+                            : jedno_z(w.numer, kZastapienia) ? "rename"
+                                                             : nullptr;
+        if (nazwa && jedno_z(w.numer, kZastapienia)) {
+            tekst << nazwa << " ";
+        } else if (nazwa) {
+            tekst << nazwa << "(" << w.argument << ") ";
+        } else {
+            tekst << "#" << w.numer << " ";
+        }
+    }
+    return tekst.str();
+}
+
+// A kill cannot tell a save that skips the flush to disk, or flushes too late, from a good
+// one: what a process has written survives its death in the page cache, and only a power cut
+// loses it. So the order is read from the save's own system calls: after the last write to the
+// temporary file come its flush and its close, and only then the rename over the records.
+TEST(PrzerwanyZapis, TheFileIsFlushedAndClosedBeforeItReplacesTheRecords) {
+    for (const Stare& stare : kStare) {
+        SCOPED_TRACE(stare.opis);
+        Katalog katalog;
+        if (stare.tresc) {
+            pisz(katalog.sciezka() / kPlik, *stare.tresc);
+        }
+        const Przebieg przebieg = przebieg_sledzony(katalog.sciezka(), 0);
+        ASSERT_FALSE(przebieg.zabity);
+        ASSERT_EQ(czytaj(katalog.sciezka() / kPlik), stare.nowe);
+        const std::vector<Wywolanie>& w = przebieg.wywolania;
+        SCOPED_TRACE("the save's calls: " + opis(w));
+
+        const auto ostatnie_przed = [&](std::size_t koniec, auto&& warunek) {
+            for (std::size_t i = koniec; i-- > 0;) {
+                if (warunek(w[i])) {
+                    return i;
+                }
+            }
+            return w.size();
+        };
+        const std::size_t zastapienie = ostatnie_przed(
+            w.size(), [](const Wywolanie& x) { return jedno_z(x.numer, kZastapienia); });
+        ASSERT_LT(zastapienie, w.size()) << "no rename";
+        const std::size_t zapis = ostatnie_przed(
+            zastapienie, [](const Wywolanie& x) { return jedno_z(x.numer, kZapisy); });
+        ASSERT_LT(zapis, w.size()) << "no write before the rename";
+        const long plik = w[zapis].argument;
+        const auto na_pliku = [&](std::vector<long> numery) {
+            return [plik, numery](const Wywolanie& x) {
+                return jedno_z(x.numer, numery) && x.argument == plik;
+            };
+        };
+        // Searched back from the rename: a close, before it a flush, before that the last write.
+        const std::size_t zamkniecie = ostatnie_przed(zastapienie, na_pliku({SYS_close}));
+        ASSERT_LT(zamkniecie, w.size()) << "the file is not closed before the rename";
+        const std::size_t utrwalenie = ostatnie_przed(zamkniecie, na_pliku(kUtrwalenia));
+        ASSERT_LT(utrwalenie, w.size()) << "the file is not flushed before it is closed";
+        EXPECT_GT(utrwalenie, zapis) << "the flush comes before the last write";
     }
 }
 
