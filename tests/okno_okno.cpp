@@ -80,17 +80,19 @@ int roznica(const IkonaOkna& ikona, const sf::Image& rysunek) {
     int najwieksza = 0;
     for (long y = 0; y < ikona.wysokosc; ++y) {
         for (long x = 0; x < ikona.szerokosc; ++x) {
-            const unsigned long argb = ikona.piksele[static_cast<std::size_t>(y * ikona.szerokosc + x)];
+            const unsigned long argb =
+                ikona.piksele[static_cast<std::size_t>(y * ikona.szerokosc + x)];
             const int a = static_cast<int>((argb >> 24) & 0xFF);
             const int kanaly[3] = {static_cast<int>((argb >> 16) & 0xFF),
                                    static_cast<int>((argb >> 8) & 0xFF),
                                    static_cast<int>(argb & 0xFF)};
-            const sf::Color c = rysunek.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            const sf::Color c =
+                rysunek.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
             const int wzorcowe[3] = {c.r, c.g, c.b};
             najwieksza = std::max(najwieksza, std::abs(a - c.a));
             for (int k = 0; k < 3; ++k) {
-                najwieksza = std::max(najwieksza,
-                                      std::abs(kanaly[k] * a - wzorcowe[k] * c.a) / 255);
+                najwieksza =
+                    std::max(najwieksza, std::abs(kanaly[k] * a - wzorcowe[k] * c.a) / 255);
             }
         }
     }

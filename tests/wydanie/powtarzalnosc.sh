@@ -19,9 +19,13 @@ praca="$build/powtarzalnosc"
 rm -rf "$praca"
 mkdir -p "$praca/zrodla" "$praca/deb-1" "$praca/deb-2"
 
-# The same release time for both: what the first build's zip took when SOURCE_DATE_EPOCH was not
-# set, the commit's time.
-cmake -DZRODLA="$zrodla" -DPLIK="$praca/czas" -P "$zrodla/tools/wydanie/czas_wydania.cmake"
+# The same release time for both: the one the first build's zip was packed with, else the one
+# the build would take now (SOURCE_DATE_EPOCH or the commit's time).
+if [ -n "$windows" ] && [ -f "$windows/czas_wydania.txt" ]; then
+    cp "$windows/czas_wydania.txt" "$praca/czas"
+else
+    cmake -DZRODLA="$zrodla" -DPLIK="$praca/czas" -P "$zrodla/tools/wydanie/czas_wydania.cmake"
+fi
 SOURCE_DATE_EPOCH="$(cat "$praca/czas")"
 export SOURCE_DATE_EPOCH
 
