@@ -16,6 +16,13 @@
 
 namespace {
 
+// A window may be destroyed between listing the root's children and asking about one of them
+// (wine creates and drops helper windows while it starts). Xlib's default handler would end the
+// program on that BadWindow; the request's own failure is enough to skip the window.
+int pomin_blad(Display*, XErrorEvent*) {
+    return 0;
+}
+
 bool nazwany(Display* ekran, Window okno, const char* tytul) {
     char* nazwa = nullptr;
     if (XFetchName(ekran, okno, &nazwa) == 0 || nazwa == nullptr) {
@@ -127,6 +134,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "okno_x: cannot open the X display\n");
         return 1;
     }
+    XSetErrorHandler(pomin_blad);
     int wynik = 1;
     if (polecenie == "mapa") {
         wynik = mapa(ekran, argv[2], std::atof(argv[3]));

@@ -15,6 +15,7 @@
 #include "gra.h"
 #include "guzik.h"
 #include "menu_opcji.h"
+#include "obrazki.h"
 #include "otwieranie_linku.h"
 #include "plansza.h"
 #include "specjalne.h"
@@ -37,6 +38,7 @@ int main() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     sf::RenderWindow okno(sf::VideoMode(800, 600, 32), napis_8bit("Zelvon"),
                           sf::Style::Titlebar | sf::Style::Close, sf::ContextSettings());
+    ustawienie_ikony(okno);
 #if defined(__unix__) && !defined(__APPLE__)
     XCloseDisplay(ekran);
 #endif

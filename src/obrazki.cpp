@@ -1,6 +1,15 @@
-// The flashlight's darkness image loaded from the embedded PNG.
+// The embedded images put to use: the darkness as a texture, the icon on the window.
 #include "obrazki.h"
+
+#include <SFML/Graphics/Image.hpp>
 
 void ustawienie_ciemnosci(sf::Texture& tekstura) {
     tekstura.loadFromMemory(dane_ciemnosci, dane_ciemnosci_rozmiar);
+}
+
+void ustawienie_ikony(sf::Window& okno) {
+    sf::Image ikona;
+    if (ikona.loadFromMemory(dane_ikony_okna, dane_ikony_okna_rozmiar)) {
+        okno.setIcon(ikona.getSize().x, ikona.getSize().y, ikona.getPixelsPtr());
+    }
 }

@@ -4,14 +4,100 @@
 #include <X11/Xutil.h>
 #include <unistd.h>
 
+#include <SFML/Graphics/Image.hpp>
 #include <algorithm>
 #include <cctype>
+#include <cstdlib>
 #include <fstream>
+#include <map>
+#include <sstream>
 
 #include "gra_w_oknie.h"
 
 namespace okno {
 namespace {
+
+// One image of a window's _NET_WM_ICON: its size, then its pixels row by row as 0xAARRGGBB.
+struct IkonaOkna {
+    long szerokosc = 0;
+    long wysokosc = 0;
+    std::vector<unsigned long> piksele;
+};
+
+// The images one after another; nothing when the property is missing or malformed.
+std::vector<IkonaOkna> ikony_okna(const std::optional<std::vector<long>>& dane) {
+    std::vector<IkonaOkna> ikony;
+    if (!dane) {
+        return ikony;
+    }
+    std::size_t i = 0;
+    while (i + 2 <= dane->size()) {
+        IkonaOkna ikona{(*dane)[i], (*dane)[i + 1], {}};
+        const long pikseli = ikona.szerokosc * ikona.wysokosc;
+        if (ikona.szerokosc <= 0 || ikona.wysokosc <= 0 ||
+            static_cast<std::size_t>(pikseli) > dane->size() - i - 2) {
+            return {};
+        }
+        for (long p = 0; p < pikseli; ++p) {
+            ikona.piksele.push_back(static_cast<unsigned long>((*dane)[i + 2 + p]) & 0xFFFFFFFFul);
+        }
+        i += 2 + static_cast<std::size_t>(pikseli);
+        ikony.push_back(std::move(ikona));
+    }
+    return i == dane->size() ? ikony : std::vector<IkonaOkna>{};
+}
+
+// The game's icon drawing at a size, as the build's own generator draws it.
+const sf::Image& rysunek_ikony(long bok) {
+    static std::map<long, sf::Image> narysowane;
+    auto it = narysowane.find(bok);
+    if (it == narysowane.end()) {
+        KatalogTymczasowy katalog("zelvon-ikona");
+        const auto plik = katalog.sciezka() / "ikona.png";
+        Uruchomienie jak;
+        jak.program = ZELVON_GENERATOR_IKONY;
+        jak.argumenty = {std::to_string(bok), plik.string()};
+        const auto koniec = Proces(jak).czekaj(60s);
+        sf::Image obraz;
+        if (!koniec || koniec->kod() != 0 || !obraz.loadFromFile(plik.string())) {
+            throw std::runtime_error("tools/ikona did not draw the " + std::to_string(bok) +
+                                     " px icon");
+        }
+        it = narysowane.emplace(bok, obraz).first;
+    }
+    return it->second;
+}
+
+// The largest difference over the pixels and channels of an image of the window's icon and the
+// drawing at its size, colours weighted by their alpha: what a transparent pixel holds does not
+// show. 255 when the sizes differ.
+int roznica(const IkonaOkna& ikona, const sf::Image& rysunek) {
+    if (ikona.szerokosc != ikona.wysokosc ||
+        rysunek.getSize() != sf::Vector2u(static_cast<unsigned>(ikona.szerokosc),
+                                          static_cast<unsigned>(ikona.wysokosc))) {
+        return 255;
+    }
+    int najwieksza = 0;
+    for (long y = 0; y < ikona.wysokosc; ++y) {
+        for (long x = 0; x < ikona.szerokosc; ++x) {
+            const unsigned long argb =
+                ikona.piksele[static_cast<std::size_t>(y * ikona.szerokosc + x)];
+            const int a = static_cast<int>((argb >> 24) & 0xFF);
+            const int kanaly[3] = {static_cast<int>((argb >> 16) & 0xFF),
+                                   static_cast<int>((argb >> 8) & 0xFF),
+                                   static_cast<int>(argb & 0xFF)};
+            const sf::Color c =
+                rysunek.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            const int wzorcowe[3] = {c.r, c.g, c.b};
+            najwieksza = std::max(najwieksza, std::abs(a - c.a));
+            for (int k = 0; k < 3; ++k) {
+                najwieksza =
+                    std::max(najwieksza, std::abs(kanaly[k] * a - wzorcowe[k] * c.a) / 255);
+            }
+        }
+    }
+    return najwieksza;
+}
 
 TEST(Okno, IsTitledZelvonAndFixedAt800x600) {
     GraWOknie gra;
@@ -46,6 +132,31 @@ TEST(Okno, IsTitledZelvonAndFixedAt800x600) {
             EXPECT_EQ((*motif)[1] & (kZmianaRozmiaru | kMaksymalizacja), 0) << (*motif)[1];
         }
     }
+}
+
+// Title bars, taskbars and window switchers on X desktops show the window's _NET_WM_ICON; under
+// wine it is made from the icon the program gives its window. Every image in it is the game's
+// drawing at that image's size.
+TEST(Okno, CarriesTheGamesIcon) {
+    GraWOknie gra;
+    std::vector<IkonaOkna> ikony;
+    std::string opis;
+    // Wine replaces its default icon with the program's a moment after the window appears.
+    const bool zgodne = czekaj_az(
+        [&] {
+            ikony = ikony_okna(gra.serwer().liczby(gra.okno(), "_NET_WM_ICON"));
+            std::ostringstream tekst;
+            bool wszystkie = !ikony.empty();
+            for (const IkonaOkna& ikona : ikony) {
+                const int r = roznica(ikona, rysunek_ikony(ikona.szerokosc));
+                tekst << " " << ikona.szerokosc << "x" << ikona.wysokosc << " off by " << r << ";";
+                wszystkie = wszystkie && r <= 1;
+            }
+            opis = tekst.str();
+            return wszystkie;
+        },
+        10s);
+    EXPECT_TRUE(zgodne) << "_NET_WM_ICON holds " << ikony.size() << " images:" << opis;
 }
 
 TEST(Okno, ClosedThroughTheWindowManagerEndsWithStatus0) {

@@ -224,8 +224,10 @@ std::optional<std::vector<long>> SerwerX::liczby(Window okno, const char* wlasno
     unsigned long ile = 0;
     unsigned long zostalo = 0;
     unsigned char* dane = nullptr;
-    if (XGetWindowProperty(ekran_, okno, atom(wlasnosc), 0, 64, False, AnyPropertyType, &typ,
-                           &format, &ile, &zostalo, &dane) != Success ||
+    // Long enough for a window's icons (_NET_WM_ICON), read whole in one request.
+    constexpr long kNajwiecej = 1 << 20;
+    if (XGetWindowProperty(ekran_, okno, atom(wlasnosc), 0, kNajwiecej, False, AnyPropertyType,
+                           &typ, &format, &ile, &zostalo, &dane) != Success ||
         dane == nullptr) {
         return std::nullopt;
     }

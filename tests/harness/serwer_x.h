@@ -39,7 +39,7 @@ public:
     // A UTF8_STRING property such as _NET_WM_NAME.
     std::optional<std::string> napis_utf8(Window okno, const char* wlasnosc) const;
     std::optional<long> pid_okna(Window okno) const;  // _NET_WM_PID
-    // A property of 32-bit items of any type, such as _MOTIF_WM_HINTS.
+    // A property of 32-bit items of any type, such as _MOTIF_WM_HINTS or _NET_WM_ICON.
     std::optional<std::vector<long>> liczby(Window okno, const char* wlasnosc) const;
 
     // X errors are recorded rather than ending the program: a window may vanish between two

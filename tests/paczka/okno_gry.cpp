@@ -1,7 +1,8 @@
 // Waits on $DISPLAY for the game's window, checks its title and size, then asks it to close the
 // way a window manager's close button does (WM_DELETE_WINDOW).
-//   okno_gry <seconds to wait>
-// Exit 0: an 800x600 window titled "Zelvon" was shown and asked to close; 1 otherwise.
+//   okno_gry <seconds to wait> [WM_CLASS class]
+// Exit 0: an 800x600 window titled "Zelvon" (of that class, when one is given) was shown and
+// asked to close; 1 otherwise.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -70,11 +71,12 @@ Window znajdz(Display* ekran, Window korzen) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int sekundy = argc == 2 ? std::atoi(argv[1]) : 0;
+    const int sekundy = argc == 2 || argc == 3 ? std::atoi(argv[1]) : 0;
     if (sekundy <= 0) {
-        std::fprintf(stderr, "usage: okno_gry <seconds to wait>\n");
+        std::fprintf(stderr, "usage: okno_gry <seconds to wait> [WM_CLASS class]\n");
         return 2;
     }
+    const char* oczekiwana_klasa = argc == 3 ? argv[2] : nullptr;
     Display* ekran = XOpenDisplay(nullptr);
     if (ekran == nullptr) {
         std::fprintf(stderr, "okno_gry: cannot open display '%s'\n",
@@ -101,6 +103,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "okno_gry: the window is %dx%d, not 800x600\n", atrybuty.width,
                      atrybuty.height);
         wynik = 1;
+    }
+
+    // Docks match a running window to its menu entry by the class in WM_CLASS.
+    if (oczekiwana_klasa != nullptr) {
+        XClassHint klasa{};
+        const std::string odczytana =
+            XGetClassHint(ekran, okno, &klasa) && klasa.res_class != nullptr ? klasa.res_class : "";
+        if (klasa.res_name != nullptr)
+            XFree(klasa.res_name);
+        if (klasa.res_class != nullptr)
+            XFree(klasa.res_class);
+        if (odczytana != oczekiwana_klasa) {
+            std::fprintf(stderr, "okno_gry: the window's WM_CLASS class is \"%s\", not \"%s\"\n",
+                         odczytana.c_str(), oczekiwana_klasa);
+            wynik = 1;
+        } else {
+            std::printf("okno_gry: WM_CLASS class \"%s\"\n", odczytana.c_str());
+        }
     }
 
     // Closing it this way also shows the game answers a desktop's close button.

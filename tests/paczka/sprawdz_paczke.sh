@@ -170,14 +170,15 @@ numer="$(head -n1 "$praca/ekran" 2>/dev/null || true)"
 [ -n "$numer" ] || { echo "FAIL: Xvfb did not start:"; cat "$praca/xvfb.log"; exit 1; }
 export DISPLAY=":$numer"
 
-# zagraj DIR COMMAND...: starts the game with COMMAND from DIR, waits for its window, closes it
-# as a window manager's close button does and checks it ended with 0.
+# zagraj DIR CLASS COMMAND...: starts the game with COMMAND from DIR, waits for its window (of
+# WM_CLASS class CLASS unless that is empty), closes it as a window manager's close button does
+# and checks it ended with 0.
 zagraj() {
-    local katalog="$1"
-    shift
+    local katalog="$1" klasa="$2"
+    shift 2
     (cd "$katalog" && exec "$@") >"$praca/gra.log" 2>&1 &
     gra_pid=$!
-    if ! "$okno_gry" 30; then
+    if ! "$okno_gry" 30 ${klasa:+"$klasa"}; then
         echo "game output:"
         cat "$praca/gra.log"
         exit 1
@@ -221,7 +222,7 @@ sciezka="$(PATH="$sciezki" command -v zelvon || true)"
 [ "$sciezka" = /usr/games/zelvon ] ||
     { echo "FAIL: command -v zelvon gives '$sciezka', not /usr/games/zelvon"; exit 1; }
 echo "$rekordy_przed" >"$praca/gra/wyniki.dat"
-zagraj "$praca/gra" env HOME="$dom" PATH="$sciezki" zelvon
+zagraj "$praca/gra" "" env HOME="$dom" PATH="$sciezki" zelvon
 sprawdz_rekordy "$praca/gra/wyniki.dat" "started from a terminal"
 # The graphics stack may keep caches in the home; the game's own files are what matters.
 if [ -e "$dom/wyniki.dat" ] || [ -e "$dom/.local/share/zelvon" ]; then
@@ -237,9 +238,12 @@ case "$exec_linia" in
     *[%\"\'\\]*) echo "FAIL: Exec=$exec_linia needs field code or quote handling"; exit 1 ;;
 esac
 read -r -a polecenie <<<"$exec_linia"
+# The entry names the class of the window it starts, for docks to match the two.
+klasa="$(sed -n 's/^StartupWMClass=//p' "/usr/share/applications/$id.desktop")"
+[ -n "$klasa" ] || { echo "FAIL: the desktop entry has no StartupWMClass"; exit 1; }
 mkdir -p "$dom/.local/share/zelvon"
 echo "$rekordy_przed" >"$dom/.local/share/zelvon/wyniki.dat"
-zagraj "$praca/inny" env -u XDG_DATA_HOME HOME="$dom" "${polecenie[@]}"
+zagraj "$praca/inny" "$klasa" env -u XDG_DATA_HOME HOME="$dom" "${polecenie[@]}"
 sprawdz_rekordy "$dom/.local/share/zelvon/wyniki.dat" "started from the menu"
 [ ! -e "$dom/wyniki.dat" ] || { echo "FAIL: started from the menu, wyniki.dat is in the home"; exit 1; }
 [ "$(ls -A "$dom/.local/share/zelvon")" = wyniki.dat ] ||

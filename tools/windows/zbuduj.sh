@@ -5,6 +5,8 @@
 # Needs mingw-w64, cmake, dpkg-dev and apt's keyrings (tools/zelvon-dev windows installs them).
 # A second run reuses the dependencies (each built once per version of this script and the
 # toolchain file; the sources are downloaded once) and rebuilds the game incrementally.
+# ZELVON_WINDOWS_ZALEZNOSCI names another build's dependencies directory to use instead of
+# BUILD_DIR/zalezosci (the reproducibility test builds the game a second time with them).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -13,7 +15,7 @@ build="$(cd "$1" && pwd)"
 jobs="$(nproc 2>/dev/null || echo 2)"
 toolchain="$root/tools/windows/mingw-w64.cmake"
 
-zal="$build/zalezosci"
+zal="${ZELVON_WINDOWS_ZALEZNOSCI:-$build/zalezosci}"
 prefiks="$zal/prefiks"
 mkdir -p "$zal"
 

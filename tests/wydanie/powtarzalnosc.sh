@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# The release files come out byte for byte the same when built again: the game, its Debian
+# package, the Windows exe and zip are built a second time from a copy of the sources in other
+# directories and compared with the first build's. The Windows dependencies of the first build
+# are reused (they are not release files), so the test costs one build of the game for each system.
+#   powtarzalnosc.sh SOURCE_DIR BUILD_DIR BUILD_TYPE [WINDOWS_BUILD_DIR]
+# On a mismatch it prints what differs: diffoscope's report when it is installed, else cmp's.
+set -euo pipefail
+
+zrodla="$1"
+build="$2"
+typ="$3"
+windows="${4:-}"
+jobs="$(nproc 2>/dev/null || echo 2)"
+poczatek=$SECONDS
+
+# Inside the build directory, so a failed run leaves its files where the build's are.
+praca="$build/powtarzalnosc"
+rm -rf "$praca"
+mkdir -p "$praca/zrodla" "$praca/deb-1" "$praca/deb-2"
+
+# The same release time for both: the one the first build's zip was packed with, else the one
+# the build would take now (SOURCE_DATE_EPOCH or the commit's time).
+if [ -n "$windows" ] && [ -f "$windows/czas_wydania.txt" ]; then
+    cp "$windows/czas_wydania.txt" "$praca/czas"
+else
+    cmake -DZRODLA="$zrodla" -DPLIK="$praca/czas" -P "$zrodla/tools/wydanie/czas_wydania.cmake"
+fi
+SOURCE_DATE_EPOCH="$(cat "$praca/czas")"
+export SOURCE_DATE_EPOCH
+
+# The sources as they stand, committed or not, in a directory of another name and length.
+if git -C "$zrodla" rev-parse --show-toplevel >/dev/null 2>&1; then
+    (cd "$zrodla" && git ls-files -z --cached --others --exclude-standard |
+        xargs -0 -r sh -c 'for f; do [ -e "$f" ] && printf "%s\0" "$f"; done' sh |
+        tar --null -T - -cf -) | tar -xf - -C "$praca/zrodla"
+else
+    (cd "$zrodla" && tar --exclude='./build*' -cf - .) | tar -xf - -C "$praca/zrodla"
+fi
+kopia="$praca/zrodla"
+
+pary=()  # first build's file, second build's file
+
+echo "== the game and its Debian package"
+cmake -S "$kopia" -B "$praca/linux" -DCMAKE_BUILD_TYPE="$typ" -DZELVON_TESTS=OFF >/dev/null
+cmake --build "$praca/linux" -j "$jobs" >"$praca/linux.log" 2>&1 ||
+    { cat "$praca/linux.log"; exit 1; }
+pary+=("$build/zelvon" "$praca/linux/zelvon")
+for n in 1 2; do
+    if [ "$n" = 1 ]; then z="$build"; else z="$praca/linux"; fi
+    (cd "$praca/deb-$n" && cpack -G DEB --config "$z/CPackConfig.cmake" -B "$praca/deb-$n") \
+        >"$praca/cpack-$n.log" 2>&1 || { cat "$praca/cpack-$n.log"; exit 1; }
+done
+debs=("$praca"/deb-1/zelvon_*.deb)
+[ -f "${debs[0]}" ] || { echo "FAIL: cpack made no package"; cat "$praca/cpack-1.log"; exit 1; }
+pary+=("${debs[0]}" "$praca/deb-2/$(basename "${debs[0]}")")
+
+if [ -n "$windows" ]; then
+    echo "== the Windows game and its zip"
+    ZELVON_WINDOWS_ZALEZNOSCI="$windows/zalezosci" \
+        "$kopia/tools/windows/zbuduj.sh" "$praca/windows" >"$praca/windows.log" 2>&1 ||
+        { cat "$praca/windows.log"; exit 1; }
+    pary+=("$windows/zelvon.exe" "$praca/windows/zelvon.exe")
+    zipy=("$windows"/zelvon-*-win64.zip)
+    pary+=("${zipy[0]}" "$praca/windows/$(basename "${zipy[0]}")")
+    # The Windows installer: one more pair here once it is built.
+fi
+
+echo "== comparing"
+rozne=0
+for ((i = 0; i < ${#pary[@]}; i += 2)); do
+    pierwszy="${pary[i]}"
+    drugi="${pary[i + 1]}"
+    if [ ! -f "$drugi" ]; then
+        echo "FAIL: the second build made no $(basename "$drugi")"
+        rozne=1
+    elif cmp -s "$pierwszy" "$drugi"; then
+        echo "same: $(basename "$pierwszy") ($(stat -c %s "$pierwszy") bytes)"
+    else
+        echo "FAIL: $pierwszy and $drugi differ"
+        rozne=1
+        if command -v diffoscope >/dev/null 2>&1; then
+            diffoscope --text - --max-text-report-size 200000 "$pierwszy" "$drugi" || true
+        else
+            cmp -l "$pierwszy" "$drugi" | head -n 40 || true
+        fi
+    fi
+done
+[ "$rozne" -eq 0 ] || exit 1
+echo "reproduced in $((SECONDS - poczatek)) s"
+rm -rf "$praca"

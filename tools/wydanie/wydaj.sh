@@ -1,0 +1,66 @@
+#!/usr/bin/env bash
+# Every release file of the checked-out commit, built from that commit's tree alone, into one
+# directory with SHA256SUMS over them. Two clean clones of one commit give the same bytes wherever
+# they lie: times come from the commit (SOURCE_DATE_EPOCH), and no path, user or host gets into
+# a file (the flags and packing rules in CMakeLists.txt and tools/windows/spakuj_zip.sh).
+#   tools/wydanie/wydaj.sh DIST_DIR
+# Builds in ZELVON_RELEASE_BUILD_DIR (build-release/ by default), afresh each time except for
+# the Windows game's dependencies, which stay there and are rebuilt only when their recipe changes.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+mkdir -p "$1"
+dist="$(cd "$1" && pwd)"
+rel="${ZELVON_RELEASE_BUILD_DIR:-$root/build-release}"
+jobs="$(nproc 2>/dev/null || echo 2)"
+poczatek=$SECONDS
+
+komunikat() {
+    echo "wydaj.sh: $*" >&2
+}
+
+if [ -n "$(git -C "$root" status --porcelain --untracked-files=normal)" ]; then
+    komunikat "the tree has changes that are not committed; a release is made of a commit:"
+    git -C "$root" status --short >&2
+    exit 1
+fi
+commit="$(git -C "$root" rev-parse HEAD)"
+SOURCE_DATE_EPOCH="$(git -C "$root" log -1 --format=%ct "$commit")"
+export SOURCE_DATE_EPOCH
+wersja="$(sed -n 's/^project(zelvon VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLists.txt")"
+[ -n "$wersja" ] || { komunikat "no version in CMakeLists.txt's project()"; exit 1; }
+komunikat "release $wersja of $commit, dated $(date -u -d "@$SOURCE_DATE_EPOCH" '+%F %T UTC')"
+
+rm -rf "$rel/zrodla" "$rel/linux" "$rel/SHA256SUMS"
+rm -f "$dist"/zelvon[-_]* "$dist/SHA256SUMS"
+if [ -d "$rel/windows" ]; then
+    find "$rel/windows" -mindepth 1 -maxdepth 1 ! -name zalezosci -exec rm -rf {} +
+fi
+mkdir -p "$rel/zrodla"
+
+# The sources: the commit's tree, from which everything below is built.
+zrodla="zelvon-$wersja"
+git -C "$root" archive --format=tar --prefix="$zrodla/" "$commit" | gzip -9n >"$dist/$zrodla.tar.gz"
+tar -xzf "$dist/$zrodla.tar.gz" -C "$rel/zrodla"
+src="$rel/zrodla/$zrodla"
+
+# The Debian 12 package.
+komunikat "building the Debian package"
+cmake -S "$src" -B "$rel/linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVON_TESTS=OFF >/dev/null
+cmake --build "$rel/linux" -j "$jobs" >"$rel/linux.log" 2>&1 || { cat "$rel/linux.log"; exit 1; }
+(cd "$rel/linux" && cpack -G DEB -B "$rel/linux/pakiet") >"$rel/cpack.log" 2>&1 ||
+    { cat "$rel/cpack.log"; exit 1; }
+cp "$rel/linux/pakiet"/zelvon_*.deb "$dist/"
+
+# The Windows game in its zip.
+komunikat "building the Windows game"
+"$src/tools/windows/zbuduj.sh" "$rel/windows"
+cp "$rel/windows"/zelvon-*-win64.zip "$dist/"
+
+# Further release files (the Windows installer, the Debian 13 package) are one line each here,
+# copied into "$dist" from where their own builds leave them.
+
+(cd "$dist" && sha256sum -- *) >"$rel/SHA256SUMS"
+mv "$rel/SHA256SUMS" "$dist/SHA256SUMS"
+komunikat "done in $((SECONDS - poczatek)) s:"
+(cd "$dist" && ls -l -- * && cat SHA256SUMS) >&2
