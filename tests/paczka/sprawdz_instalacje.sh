@@ -85,8 +85,12 @@ diff <(tekst_licencji "$copyright" Expat) <(sed -n '/^Permission is hereby grant
 diff <(tekst_licencji "$copyright" OFL-1.1) \
     <(tekst_licencji "$zrodla/assets/LiberationSans-LICENSE.txt" SIL-OFL-1.1) ||
     { echo "FAIL: the copyright file's OFL-1.1 text is not the font's"; exit 1; }
-zcat "$usr/share/doc/zelvon/changelog.Debian.gz" | head -n1 | grep -q '^zelvon (' ||
-    { echo "FAIL: changelog.gz does not open with a zelvon entry"; exit 1; }
+# A package with a Debian revision: its newest entry must name the package's version.
+naglowek="$(zcat "$usr/share/doc/zelvon/changelog.Debian.gz" | head -n1)"
+case "$naglowek" in
+    "zelvon ($wersja_pakietu) "*";"*) ;;
+    *) echo "FAIL: changelog.Debian.gz opens with '$naglowek', not version $wersja_pakietu"; exit 1 ;;
+esac
 
 # The launcher with a stand-in game that reports where it was started, for each kind of
 # XDG_DATA_HOME; the XDG rules treat an empty or relative one as unset.

@@ -219,11 +219,14 @@ testy() {
     mount -o remount,bind,ro "$budowa/zelvon/zrodla"
     w_korzeniu "$budowa" bash -euo pipefail -c '
         echo "== $(g++ --version | head -n1), SFML $(dpkg-query -W -f="\${Version}" libsfml-dev)"
-        # Sanitizers, fuzzing and the Windows game are the main build'"'"'s: not here.
+        # Only the game, what it installs, and the unit and window tests: sanitizers, fuzzing,
+        # benchmarks and the Windows game are the main build'"'"'s. cpack then installs without
+        # building everything first.
         cmake -S /zelvon/zrodla -B /zelvon/budowa -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DZELVON_TESTS=ON -DZELVON_TESTY_SAN=OFF >/zelvon/cmake.log ||
-            { cat /zelvon/cmake.log; exit 1; }
-        cmake --build /zelvon/budowa -j '"$jobs"' >/zelvon/budowa.log 2>&1 ||
+            -DZELVON_TESTS=ON -DZELVON_TESTY_SAN=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+            >/zelvon/cmake.log || { cat /zelvon/cmake.log; exit 1; }
+        cmake --build /zelvon/budowa -j '"$jobs"' --target zelvon ikony dokumentacja_pakietu \
+            testy_jednostkowe testy_okna okno_gry >/zelvon/budowa.log 2>&1 ||
             { tail -n 60 /zelvon/budowa.log; exit 1; }
         if grep -q "warning:" /zelvon/budowa.log; then
             grep -A3 "warning:" /zelvon/budowa.log
