@@ -13,7 +13,7 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 polecenie="${1:-}"
 [ $# -ge 2 ] || { echo "usage: srodowisko.sh korzen|testy|instalacja|paczka KATALOG [OUTDIR]" >&2; exit 2; }
 mkdir -p "$2"
-katalog="$(cd "$2" && pwd)"
+katalog="$(cd "$2" && pwd -P)"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
 wydanie=trixie
@@ -55,8 +55,22 @@ done
 mounty_pod() {
     awk -v p="$1/" 'index($2 "/", p) == 1 { print $2 }' /proc/self/mounts | sort -r
 }
+# Processes whose root is inside the directory: what a chroot started and left behind, in this
+# run or in one that was killed. They go before their mounts do.
+zakoncz_procesy() {
+    local p korzen pidy=()
+    for p in /proc/[0-9]*; do
+        korzen="$(readlink "$p/root" 2>/dev/null)" || continue
+        [[ "$korzen" == "$1" || "$korzen" == "$1/"* ]] && pidy+=("${p#/proc/}")
+    done
+    [ ${#pidy[@]} -gt 0 ] || return 0
+    kill -TERM "${pidy[@]}" 2>/dev/null || true
+    sleep 2
+    kill -KILL "${pidy[@]}" 2>/dev/null || true
+}
 odmontuj_pod() {
     local m
+    zakoncz_procesy "$1"
     for m in $(mounty_pod "$1"); do
         umount "$m" 2>/dev/null || umount -l "$m" || true
     done
@@ -82,7 +96,8 @@ sprzatanie() {
     exit "$kod"
 }
 trap sprzatanie EXIT
-trap 'exit 130' INT TERM
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 # /proc, /dev and the shared package cache; /tmp stays the root's own, so the X servers started
 # inside make their sockets there.
@@ -97,12 +112,14 @@ zamontuj() {
     mount --bind "$archiwa" "$r/var/cache/apt/archives"
 }
 
-# Runs a command in the root with a clean environment.
+# Runs a command in the root with a clean environment. It runs in the background so that a
+# signal reaches this script's trap at once, not when the command has finished.
 w_korzeniu() {
     local r="$1"
     shift
     chroot "$r" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb DEBIAN_FRONTEND=noninteractive \
-        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@" &
+    wait $!
 }
 
 # --- The archive --------------------------------------------------------------------------------
