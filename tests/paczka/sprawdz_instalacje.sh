@@ -89,7 +89,10 @@ diff <(tekst_licencji "$copyright" OFL-1.1) \
 naglowek="$(zcat "$usr/share/doc/zelvon/changelog.Debian.gz" | head -n1)"
 case "$naglowek" in
     "zelvon ($wersja_pakietu) "*";"*) ;;
-    *) echo "FAIL: changelog.Debian.gz opens with '$naglowek', not version $wersja_pakietu"; exit 1 ;;
+    *)
+        echo "FAIL: changelog.Debian.gz opens with '$naglowek', not version $wersja_pakietu"
+        exit 1
+        ;;
 esac
 
 # The launcher with a stand-in game that reports where it was started, for each kind of

@@ -2,16 +2,20 @@
 # The game on Debian 13 from a Debian 12 machine: a minimal Debian 13 root made with debootstrap
 # and kept in the build directory, the game built, tested and packaged in a chroot of it, and the
 # package installed into a fresh copy the way a player installs it.
-#   srodowisko.sh korzen KATALOG            the roots, made once and reused
-#   srodowisko.sh testy KATALOG             build, unit and window tests, cpack, the package's checks
-#   srodowisko.sh instalacja KATALOG        the package installed into a fresh root and played
-#   srodowisko.sh paczka KATALOG OUTDIR     the roots, the build and the package, copied to OUTDIR
+#   srodowisko.sh korzen KATALOG         the roots, made once and reused
+#   srodowisko.sh testy KATALOG          build, unit and window tests, cpack, the package's checks
+#   srodowisko.sh instalacja KATALOG     the package installed into a fresh root and played
+#   srodowisko.sh paczka KATALOG OUTDIR  the roots, the build and the package, copied to OUTDIR
 # Needs root (chroot, mount), debootstrap and debian-archive-keyring on the machine.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 polecenie="${1:-}"
-[ $# -ge 2 ] || { echo "usage: srodowisko.sh korzen|testy|instalacja|paczka KATALOG [OUTDIR]" >&2; exit 2; }
+uzycie() {
+    echo "usage: srodowisko.sh korzen|testy|instalacja|paczka KATALOG [OUTDIR]" >&2
+    exit 2
+}
+[ $# -ge 2 ] || uzycie
 mkdir -p "$2"
 katalog="$(cd "$2" && pwd -P)"
 jobs="$(nproc 2>/dev/null || echo 2)"
@@ -144,12 +148,13 @@ klucze=/usr/share/keyrings/debian-archive-keyring.gpg
 klucz_wydania() {
     local gnupg
     gnupg="$(mktemp -d)"
-    GNUPGHOME="$gnupg" gpg --batch --show-keys --with-colons "$klucze" 2>/dev/null | awk -F: -v k="$1" '
-        function koniec_klucza() { if (pasuje && trzynastka) ok = 1; pasuje = 0; trzynastka = 0 }
-        $1 == "pub" { koniec_klucza() }
-        $1 == "fpr" && $10 == k { pasuje = 1 }
-        $1 == "uid" && $10 ~ /\(13\/trixie\)/ { trzynastka = 1 }
-        END { koniec_klucza(); exit !ok }'
+    GNUPGHOME="$gnupg" gpg --batch --show-keys --with-colons "$klucze" 2>/dev/null |
+        awk -F: -v k="$1" '
+            function koniec_klucza() { if (pasuje && trzynastka) ok = 1; pasuje = trzynastka = 0 }
+            $1 == "pub" { koniec_klucza() }
+            $1 == "fpr" && $10 == k { pasuje = 1 }
+            $1 == "uid" && $10 ~ /\(13\/trixie\)/ { trzynastka = 1 }
+            END { koniec_klucza(); exit !ok }'
     local kod=$?
     rm -rf "$gnupg"
     return "$kod"
@@ -293,18 +298,19 @@ instalacja() {
     usun_korzen "$gracz"
 }
 
-case "$polecenie" in
-    korzen) korzenie ;;
-    testy) testy ;;
-    instalacja) instalacja ;;
-    paczka)
-        [ $# -eq 3 ] || { echo "usage: srodowisko.sh paczka KATALOG OUTDIR" >&2; exit 2; }
-        testy
-        mkdir -p "$3"
-        cp "$deb_dir"/zelvon_*.deb "$3/"
-        ;;
-    *)
-        echo "usage: srodowisko.sh korzen|testy|instalacja|paczka KATALOG [OUTDIR]" >&2
-        exit 2
-        ;;
-esac
+# One block, read whole before it runs: the script may be edited while a long run is going.
+{
+    case "$polecenie" in
+        korzen) korzenie ;;
+        testy) testy ;;
+        instalacja) instalacja ;;
+        paczka)
+            [ $# -eq 3 ] || uzycie
+            testy
+            mkdir -p "$3"
+            cp "$deb_dir"/zelvon_*.deb "$3/"
+            ;;
+        *) uzycie ;;
+    esac
+    exit
+}
