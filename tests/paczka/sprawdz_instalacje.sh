@@ -2,11 +2,12 @@
 # Installs the build tree into a throwaway prefix and checks what lands there: exactly the game,
 # its menu entry and launcher, icons, AppStream data, manual page and licences, each valid, and
 # the menu launcher starting the game in the player's data directory.
-#   sprawdz_instalacje.sh SOURCE_DIR BUILD_DIR
+#   sprawdz_instalacje.sh SOURCE_DIR BUILD_DIR PACKAGE_VERSION
 set -euo pipefail
 
 zrodla="$1"
 build="$2"
+wersja_pakietu="$3"
 id=example.zelvon.zelvon
 prefiks="$(mktemp -d "${TMPDIR:-/tmp}/zelvon-instalacja-XXXXXX")"
 trap 'rm -rf "$prefiks"' EXIT
@@ -25,7 +26,7 @@ usr/share/applications/$id.desktop
 usr/share/metainfo/$id.metainfo.xml
 usr/share/man/man6/zelvon.6.gz
 usr/share/doc/zelvon/copyright
-usr/share/doc/zelvon/changelog.gz"
+usr/share/doc/zelvon/changelog.Debian.gz"
 for rozmiar in 48 64 128 256; do
     oczekiwane+="
 usr/share/icons/hicolor/${rozmiar}x${rozmiar}/apps/zelvon.png"
@@ -84,8 +85,15 @@ diff <(tekst_licencji "$copyright" Expat) <(sed -n '/^Permission is hereby grant
 diff <(tekst_licencji "$copyright" OFL-1.1) \
     <(tekst_licencji "$zrodla/assets/LiberationSans-LICENSE.txt" SIL-OFL-1.1) ||
     { echo "FAIL: the copyright file's OFL-1.1 text is not the font's"; exit 1; }
-zcat "$usr/share/doc/zelvon/changelog.gz" | head -n1 | grep -q '^zelvon (' ||
-    { echo "FAIL: changelog.gz does not open with a zelvon entry"; exit 1; }
+# A package with a Debian revision: its newest entry must name the package's version.
+naglowek="$(zcat "$usr/share/doc/zelvon/changelog.Debian.gz" | head -n1)"
+case "$naglowek" in
+    "zelvon ($wersja_pakietu) "*";"*) ;;
+    *)
+        echo "FAIL: changelog.Debian.gz opens with '$naglowek', not version $wersja_pakietu"
+        exit 1
+        ;;
+esac
 
 # The launcher with a stand-in game that reports where it was started, for each kind of
 # XDG_DATA_HOME; the XDG rules treat an empty or relative one as unset.

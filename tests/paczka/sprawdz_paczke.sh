@@ -3,13 +3,21 @@
 # lintian, installed with apt-get, the game started on a private Xvfb as a terminal starts it and
 # as the desktop menu does, closed through its window each time with its records checked, and
 # the package removed again so the machine is left as it was found.
-#   sprawdz_paczke.sh BUILD_DIR OKNO_GRY VERSION
+#   sprawdz_paczke.sh BUILD_DIR OKNO_GRY VERSION SFML_SERIES
+# VERSION is the package's, SFML_SERIES the SFML its Depends must name (2.5 on Debian 12, 2.6 on
+# Debian 13). The same script checks a package made elsewhere (another Debian's, in a chroot):
+#   ZELVON_DEB=<package>        check this package instead of making one with cpack from BUILD_DIR
+#   ZELVON_ETAPY="paczka"       only what needs no install: fields, lintian, contents, desktop data
+#   ZELVON_ETAPY="instalacja"   only the install, the game from a terminal and the menu, the removal
 # Exits 77 (skipped) only when it can be neither root nor use sudo without a password.
 set -euo pipefail
 
 build="$1"
 okno_gry="$2"
 wersja="$3"
+seria_sfml="$4"
+etapy=" ${ZELVON_ETAPY:-paczka instalacja} "
+etap() { [[ "$etapy" == *" $1 "* ]]; }
 poczatek=$SECONDS
 
 if [ "$(id -u)" -eq 0 ]; then
@@ -20,8 +28,11 @@ else
     echo "SKIP: installing a package needs root or sudo without a password"
     exit 77
 fi
-for narzedzie in cpack file dpkg-deb dpkg-shlibdeps apt-get Xvfb flock desktop-file-validate \
-                 lintian appstreamcli; do
+narzedzia=(dpkg-deb)
+[ -n "${ZELVON_DEB:-}" ] || narzedzia+=(cpack file dpkg-shlibdeps)
+! etap paczka || narzedzia+=(lintian desktop-file-validate appstreamcli)
+! etap instalacja || narzedzia+=(apt-get Xvfb flock)
+for narzedzie in "${narzedzia[@]}"; do
     if ! command -v "$narzedzie" >/dev/null 2>&1; then
         echo "FAIL: $narzedzie not found (tools/zelvon-dev test installs it)"
         exit 1
@@ -33,6 +44,13 @@ praca="$(mktemp -d "${TMPDIR:-/tmp}/zelvon-paczka-XXXXXX")"
 chmod 755 "$praca"
 mkdir "$praca/deb" "$praca/gra" "$praca/kopie" "$praca/dom" "$praca/inny"
 id=example.zelvon.zelvon
+pliki=(/usr/games/zelvon /usr/libexec/zelvon/uruchom-z-menu
+       "/usr/share/applications/$id.desktop" "/usr/share/metainfo/$id.metainfo.xml"
+       /usr/share/man/man6/zelvon.6.gz /usr/share/doc/zelvon/copyright
+       /usr/share/doc/zelvon/changelog.Debian.gz)
+for rozmiar in 48 64 128 256; do
+    pliki+=("/usr/share/icons/hicolor/${rozmiar}x${rozmiar}/apps/zelvon.png")
+done
 xvfb_pid=""
 gra_pid=""
 zainstalowana=0  # 1 once this script has installed the package
@@ -62,59 +80,75 @@ sprzatanie() {
 }
 trap sprzatanie EXIT
 
-echo "== cpack"
-(cd "$praca" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$praca/deb") \
-    >"$praca/cpack.log" 2>&1 || { cat "$praca/cpack.log"; exit 1; }
-pakiety=("$praca"/deb/zelvon_*.deb)
-if [ "${#pakiety[@]}" -ne 1 ] || [ ! -f "${pakiety[0]}" ]; then
-    echo "FAIL: cpack made no single zelvon_*.deb:"
-    cat "$praca/cpack.log"
-    exit 1
-fi
-deb="${pakiety[0]}"
-echo "built $(basename "$deb") in $((SECONDS - poczatek)) s"
-
-echo "== dpkg-deb -I"
-dpkg-deb -I "$deb" | tee "$praca/info"
-pole() { dpkg-deb -f "$deb" "$1"; }
-[ "$(pole Package)" = zelvon ] || { echo "FAIL: Package is not zelvon"; exit 1; }
-[ "$(pole Version)" = "$wersja" ] || { echo "FAIL: Version is not $wersja"; exit 1; }
-[ "$(pole Section)" = games ] || { echo "FAIL: Section is not games"; exit 1; }
-[ "$(pole Maintainer)" = "Zespol Zelvon <zespol@zelvon.example>" ] ||
-    { echo "FAIL: wrong Maintainer"; exit 1; }
-zaleznosci="$(pole Depends)"
-nazwy="$(tr ',' '\n' <<<"$zaleznosci" | awk '{print $1}')"
-for potrzebny in libsfml-graphics2.5 libsfml-window2.5 libsfml-system2.5 libx11-6 libc6 \
-                 libstdc++6; do
-    if ! grep -Fqx "$potrzebny" <<<"$nazwy"; then
-        echo "FAIL: Depends lacks $potrzebny: $zaleznosci"
+if [ -n "${ZELVON_DEB:-}" ]; then
+    deb="$praca/deb/$(basename "$ZELVON_DEB")"
+    cp "$ZELVON_DEB" "$deb"
+else
+    echo "== cpack"
+    (cd "$praca" && cpack -G DEB --config "$build/CPackConfig.cmake" -B "$praca/deb") \
+        >"$praca/cpack.log" 2>&1 || { cat "$praca/cpack.log"; exit 1; }
+    pakiety=("$praca"/deb/zelvon_*.deb)
+    if [ "${#pakiety[@]}" -ne 1 ] || [ ! -f "${pakiety[0]}" ]; then
+        echo "FAIL: cpack made no single zelvon_*.deb:"
+        cat "$praca/cpack.log"
         exit 1
     fi
-done
+    deb="${pakiety[0]}"
+    echo "built $(basename "$deb") in $((SECONDS - poczatek)) s"
+fi
+# Named for its version, so packages for several Debian releases can sit side by side.
+[ "$(basename "$deb")" = "zelvon_${wersja}_$(dpkg-deb -f "$deb" Architecture).deb" ] ||
+    { echo "FAIL: $(basename "$deb") is not named for version $wersja"; exit 1; }
 
-echo "== lintian"
-# Informational tags are shown but pass; any error or warning fails, as does lintian failing.
-kod_lintiana=0
-lintian --pedantic --display-info --fail-on error,warning "$deb" >"$praca/lintian" 2>&1 ||
-    kod_lintiana=$?
-grep -v '^running with root privileges' "$praca/lintian" || true
-if [ "$kod_lintiana" -ne 0 ] || grep -q '^[EW]:' "$praca/lintian"; then
-    echo "FAIL: lintian exited with $kod_lintiana or reported errors or warnings"
-    exit 1
+if etap paczka; then
+    echo "== dpkg-deb -I"
+    dpkg-deb -I "$deb" | tee "$praca/info"
+    pole() { dpkg-deb -f "$deb" "$1"; }
+    [ "$(pole Package)" = zelvon ] || { echo "FAIL: Package is not zelvon"; exit 1; }
+    [ "$(pole Version)" = "$wersja" ] || { echo "FAIL: Version is not $wersja"; exit 1; }
+    [ "$(pole Section)" = games ] || { echo "FAIL: Section is not games"; exit 1; }
+    [ "$(pole Maintainer)" = "Zespol Zelvon <zespol@zelvon.example>" ] ||
+        { echo "FAIL: wrong Maintainer"; exit 1; }
+    zaleznosci="$(pole Depends)"
+    nazwy="$(tr ',' '\n' <<<"$zaleznosci" | awk '{print $1}')"
+    for potrzebny in "libsfml-graphics$seria_sfml" "libsfml-window$seria_sfml" \
+                     "libsfml-system$seria_sfml" libx11-6 libc6 libstdc++6; do
+        if ! grep -Fqx "$potrzebny" <<<"$nazwy"; then
+            echo "FAIL: Depends lacks $potrzebny: $zaleznosci"
+            exit 1
+        fi
+    done
+
+    echo "== lintian"
+    # Informational tags are shown but pass; any error or warning fails, as does lintian failing.
+    kod_lintiana=0
+    lintian --pedantic --display-info --fail-on error,warning "$deb" >"$praca/lintian" 2>&1 ||
+        kod_lintiana=$?
+    grep -v '^running with root privileges' "$praca/lintian" || true
+    if [ "$kod_lintiana" -ne 0 ] || grep -q '^[EW]:' "$praca/lintian"; then
+        echo "FAIL: lintian exited with $kod_lintiana or reported errors or warnings"
+        exit 1
+    fi
+
+    echo "== dpkg-deb -c"
+    dpkg-deb -c "$deb" | tee "$praca/zawartosc"
+    for plik in "${pliki[@]}"; do
+        grep -q " \.$plik\$" "$praca/zawartosc" || { echo "FAIL: the package lacks $plik"; exit 1; }
+    done
+
+    # The desktop data as the package carries it.
+    dpkg-deb -x "$deb" "$praca/rozpakowana"
+    desktop-file-validate "$praca/rozpakowana/usr/share/applications/$id.desktop"
+    metainfo="$praca/rozpakowana/usr/share/metainfo/$id.metainfo.xml"
+    appstreamcli validate --no-net --pedantic "$metainfo" 2>&1 | tee "$praca/appstream" ||
+        { echo "FAIL: appstreamcli validate failed"; exit 1; }
+    if grep -q '^[EW]:' "$praca/appstream"; then
+        echo "FAIL: appstreamcli reports errors or warnings"
+        exit 1
+    fi
 fi
 
-echo "== dpkg-deb -c"
-dpkg-deb -c "$deb" | tee "$praca/zawartosc"
-pliki=(/usr/games/zelvon /usr/libexec/zelvon/uruchom-z-menu
-       "/usr/share/applications/$id.desktop" "/usr/share/metainfo/$id.metainfo.xml"
-       /usr/share/man/man6/zelvon.6.gz /usr/share/doc/zelvon/copyright
-       /usr/share/doc/zelvon/changelog.gz)
-for rozmiar in 48 64 128 256; do
-    pliki+=("/usr/share/icons/hicolor/${rozmiar}x${rozmiar}/apps/zelvon.png")
-done
-for plik in "${pliki[@]}"; do
-    grep -q " \.$plik\$" "$praca/zawartosc" || { echo "FAIL: the package lacks $plik"; exit 1; }
-done
+etap instalacja || { echo "package checks done in $((SECONDS - poczatek)) s"; exit 0; }
 
 # Suites on one machine share its /usr: one at a time past this point.
 # The lock file is opened for reading, so a file left by another user still serves.
@@ -150,13 +184,6 @@ for plik in "${pliki[@]}"; do
     [ -s "$plik" ] || { echo "FAIL: $plik is not installed"; exit 1; }
     dpkg -S "$plik" | grep -q '^zelvon:' || { echo "FAIL: $plik is not zelvon's"; exit 1; }
 done
-desktop-file-validate "/usr/share/applications/$id.desktop"
-appstreamcli validate --no-net --pedantic "/usr/share/metainfo/$id.metainfo.xml" 2>&1 |
-    tee "$praca/appstream" || { echo "FAIL: appstreamcli validate failed"; exit 1; }
-if grep -q '^[EW]:' "$praca/appstream"; then
-    echo "FAIL: appstreamcli reports errors or warnings"
-    exit 1
-fi
 echo "installed: ${#pliki[@]} files"
 
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$praca/ekran" 2>"$praca/xvfb.log" &

@@ -40,12 +40,41 @@ zelvon_czytaj(tools/debian/copyright.in copyright)
 string(CONFIGURE "${copyright}" copyright @ONLY)
 file(CONFIGURE OUTPUT "${ZELVON_PAKIET}/copyright" CONTENT "${copyright}")
 
-# The changelog's newest entry and the AppStream data's newest release name this version.
+# Each Debian release gets a package of its own, its version naming the release it was built
+# on (1.0.0-1~deb12, 1.0.0-1~deb13), so packages for several can sit side by side. The release is
+# the build machine's, from /etc/os-release.
+if(EXISTS /etc/os-release)
+  file(STRINGS /etc/os-release os_release REGEX "^(VERSION_ID|VERSION_CODENAME)=")
+endif()
+set(wydanie_maszyny "")
+set(kodowa_maszyny unstable)
+foreach(linia IN LISTS os_release)
+  if(linia MATCHES "^VERSION_ID=\"?([0-9]+)")
+    set(wydanie_maszyny "${CMAKE_MATCH_1}")
+  elseif(linia MATCHES "^VERSION_CODENAME=\"?([a-z]+)")
+    set(kodowa_maszyny "${CMAKE_MATCH_1}")
+  endif()
+endforeach()
+set(ZELVON_DEBIAN "${wydanie_maszyny}" CACHE STRING
+  "Debian release the package is for (its version ends in ~deb<this>); empty: none named")
+set(ZELVON_DEBIAN_KODOWA "${kodowa_maszyny}" CACHE STRING
+  "Distribution named in the package's changelog entry")
+set(ZELVON_REWIZJA_DEBIANA 1)
+if(ZELVON_DEBIAN)
+  string(APPEND ZELVON_REWIZJA_DEBIANA "~deb${ZELVON_DEBIAN}")
+endif()
+set(ZELVON_WERSJA_PAKIETU "${PROJECT_VERSION}-${ZELVON_REWIZJA_DEBIANA}")
+
+# The changelog's newest entry and the AppStream data's newest release name this version. A
+# package with a Debian revision keeps changelog.Debian, whose newest entry is the package's
+# own version and release.
 zelvon_czytaj(tools/debian/changelog.in changelog)
-file(CONFIGURE OUTPUT "${ZELVON_PAKIET}/changelog" CONTENT "${changelog}")
-zelvon_czytaj(tools/zelvon.metainfo.xml metainfo)
 string(REGEX MATCH "^zelvon \\(([^)]*)\\)" _ "${changelog}")
 set(wersja_changelog "${CMAKE_MATCH_1}")
+string(REGEX REPLACE "^zelvon \\([^)]*\\) [^;]*;"
+  "zelvon (${ZELVON_WERSJA_PAKIETU}) ${ZELVON_DEBIAN_KODOWA};" changelog "${changelog}")
+file(CONFIGURE OUTPUT "${ZELVON_PAKIET}/changelog.Debian" CONTENT "${changelog}")
+zelvon_czytaj(tools/zelvon.metainfo.xml metainfo)
 string(REGEX MATCH "<release version=\"([^\"]*)\"" _ "${metainfo}")
 if(NOT wersja_changelog STREQUAL PROJECT_VERSION OR NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
   message(FATAL_ERROR "Version ${PROJECT_VERSION} needs an entry of its own at the top of "
@@ -55,15 +84,15 @@ endif()
 
 find_program(GZIP gzip REQUIRED)
 add_custom_command(
-  OUTPUT "${ZELVON_PAKIET}/changelog.gz" "${ZELVON_PAKIET}/zelvon.6.gz"
+  OUTPUT "${ZELVON_PAKIET}/changelog.Debian.gz" "${ZELVON_PAKIET}/zelvon.6.gz"
   COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_CURRENT_SOURCE_DIR}/docs/zelvon.6" "${ZELVON_PAKIET}"
   COMMAND "${GZIP}" -n -9 -f "${ZELVON_PAKIET}/zelvon.6"
-  COMMAND "${GZIP}" -n -9 -f -k "${ZELVON_PAKIET}/changelog"
-  DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/docs/zelvon.6" "${ZELVON_PAKIET}/changelog"
+  COMMAND "${GZIP}" -n -9 -f -k "${ZELVON_PAKIET}/changelog.Debian"
+  DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/docs/zelvon.6" "${ZELVON_PAKIET}/changelog.Debian"
   COMMENT "Compressing the manual page and the changelog"
   VERBATIM)
 add_custom_target(dokumentacja_pakietu ALL
-  DEPENDS "${ZELVON_PAKIET}/changelog.gz" "${ZELVON_PAKIET}/zelvon.6.gz")
+  DEPENDS "${ZELVON_PAKIET}/changelog.Debian.gz" "${ZELVON_PAKIET}/zelvon.6.gz")
 install(FILES "${ZELVON_PAKIET}/zelvon.6.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
-install(FILES "${ZELVON_PAKIET}/copyright" "${ZELVON_PAKIET}/changelog.gz"
+install(FILES "${ZELVON_PAKIET}/copyright" "${ZELVON_PAKIET}/changelog.Debian.gz"
   DESTINATION "${CMAKE_INSTALL_DOCDIR}")

@@ -1,0 +1,316 @@
+#!/usr/bin/env bash
+# The game on Debian 13 from a Debian 12 machine: a minimal Debian 13 root made with debootstrap
+# and kept in the build directory, the game built, tested and packaged in a chroot of it, and the
+# package installed into a fresh copy the way a player installs it.
+#   srodowisko.sh korzen KATALOG         the roots, made once and reused
+#   srodowisko.sh testy KATALOG          build, unit and window tests, cpack, the package's checks
+#   srodowisko.sh instalacja KATALOG     the package installed into a fresh root and played
+#   srodowisko.sh paczka KATALOG OUTDIR  the roots, the build and the package, copied to OUTDIR
+# Needs root (chroot, mount), debootstrap and debian-archive-keyring on the machine.
+set -euo pipefail
+
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
+polecenie="${1:-}"
+uzycie() {
+    echo "usage: srodowisko.sh korzen|testy|instalacja|paczka KATALOG [OUTDIR]" >&2
+    exit 2
+}
+[ $# -ge 2 ] || uzycie
+mkdir -p "$2"
+katalog="$(cd "$2" && pwd -P)"
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+wydanie=trixie
+czysty="$katalog/czysty.tar"     # the minbase root as debootstrap left it
+budowa="$katalog/budowa"         # that root with the build and test packages
+gracz="$katalog/gracz"           # a fresh copy for the install, made anew each time
+archiwa="$katalog/archiwa"       # .deb files, shared by debootstrap and every root's apt
+deb_dir="$katalog/deb"           # the package made in the build root
+
+komunikat() {
+    echo "srodowisko.sh: $*" >&2
+}
+
+# What the build root needs: the compiler and the game's libraries, what configuring the tests
+# asks for, a private X server with software OpenGL for the window tests, and what cpack,
+# lintian and the desktop data checks use.
+pakiety_budowy=(g++ make cmake pkg-config libsfml-dev libx11-dev googletest libgtest-dev
+                libbenchmark-dev libxtst-dev libxdamage-dev xvfb xauth libgl1-mesa-dri
+                file dpkg-dev lintian desktop-file-utils appstream)
+# What a player's machine has beside the package: an X server.
+pakiety_gracza=(xvfb xauth)
+
+# chroot and mount need root: sudo without a password serves too.
+if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
+        exec sudo -n bash "${BASH_SOURCE[0]}" "$@"
+    fi
+    echo "SKIP: chroot and mount need root or sudo without a password"
+    exit 77
+fi
+for narzedzie in debootstrap gpg chroot mount tar; do
+    command -v "$narzedzie" >/dev/null 2>&1 ||
+        { komunikat "$narzedzie not found (tools/zelvon-dev test installs it)"; exit 1; }
+done
+
+# --- Mounts -------------------------------------------------------------------------------------
+# Every mount under the directory, deepest first. A run killed by a timeout leaves its mounts;
+# the next run takes them down before touching anything.
+mounty_pod() {
+    awk -v p="$1/" 'index($2 "/", p) == 1 { print $2 }' /proc/self/mounts | sort -r
+}
+# Processes whose root is inside the directory: what a chroot started and left behind, in this
+# run or in one that was killed. They go before their mounts do.
+zakoncz_procesy() {
+    local p korzen pidy=()
+    for p in /proc/[0-9]*; do
+        korzen="$(readlink "$p/root" 2>/dev/null)" || continue
+        [[ "$korzen" == "$1" || "$korzen" == "$1/"* ]] && pidy+=("${p#/proc/}")
+    done
+    [ ${#pidy[@]} -gt 0 ] || return 0
+    kill -TERM "${pidy[@]}" 2>/dev/null || true
+    sleep 2
+    kill -KILL "${pidy[@]}" 2>/dev/null || true
+}
+odmontuj_pod() {
+    local m
+    zakoncz_procesy "$1"
+    for m in $(mounty_pod "$1"); do
+        umount "$m" 2>/dev/null || umount -l "$m" || true
+    done
+    if [ -n "$(mounty_pod "$1")" ]; then
+        komunikat "still mounted under $1: $(mounty_pod "$1" | tr '\n' ' ')"
+        return 1
+    fi
+}
+# A root's directory is removed only once nothing is mounted in it: /dev is the machine's own.
+usun_korzen() {
+    odmontuj_pod "$1"
+    rm -rf --one-file-system "$1"
+}
+
+zamontowane=()
+sprzatanie() {
+    local kod=$?
+    set +e
+    local r
+    for r in "${zamontowane[@]}"; do
+        odmontuj_pod "$r"
+    done
+    exit "$kod"
+}
+trap sprzatanie EXIT
+trap 'exit 130' INT
+trap 'exit 143' TERM
+
+# /proc, /dev and the shared package cache; /tmp stays the root's own, so the X servers started
+# inside make their sockets there.
+zamontuj() {
+    local r="$1"
+    odmontuj_pod "$r"
+    zamontowane+=("$r")
+    mount -t proc proc "$r/proc"
+    mount --rbind /dev "$r/dev"
+    mount --make-rslave "$r/dev"
+    mkdir -p "$archiwa/partial" "$r/var/cache/apt/archives"
+    mount --bind "$archiwa" "$r/var/cache/apt/archives"
+}
+
+# Runs a command in the root with a clean environment. It runs in the background so that a
+# signal reaches this script's trap at once, not when the command has finished.
+w_korzeniu() {
+    local r="$1"
+    shift
+    chroot "$r" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb DEBIAN_FRONTEND=noninteractive \
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@" &
+    wait $!
+}
+
+# --- The archive --------------------------------------------------------------------------------
+# The machine's apt sources name Debian's archive for its own release (and its updates and
+# security suites); the same archives serve Debian 13 under its own suite names. apt itself reads
+# the sources, in either format, so nothing here parses them.
+zrodla_maszyny() {
+    local kodowa
+    kodowa="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
+    [ -n "$kodowa" ] || { komunikat "/etc/os-release names no release codename"; return 1; }
+    apt-get indextargets --format '$(TARGET_OF) $(REPO_URI) $(RELEASE)' |
+        awk -v k="$kodowa" -v w="$wydanie" '
+            $1 == "deb" && ($3 == k || $3 ~ ("^" k "-(updates|security)$")) {
+                sub("^" k, w, $3); print $2, $3
+            }' | sort -u
+}
+
+# --- The roots ----------------------------------------------------------------------------------
+klucze=/usr/share/keyrings/debian-archive-keyring.gpg
+
+# Whether the key (a fingerprint) is in the keyring, on a key whose user id names Debian 13.
+klucz_wydania() {
+    local gnupg
+    gnupg="$(mktemp -d)"
+    GNUPGHOME="$gnupg" gpg --batch --show-keys --with-colons "$klucze" 2>/dev/null |
+        awk -F: -v k="$1" '
+            function koniec_klucza() { if (pasuje && trzynastka) ok = 1; pasuje = trzynastka = 0 }
+            $1 == "pub" { koniec_klucza() }
+            $1 == "fpr" && $10 == k { pasuje = 1 }
+            $1 == "uid" && $10 ~ /\(13\/trixie\)/ { trzynastka = 1 }
+            END { koniec_klucza(); exit !ok }'
+    local kod=$?
+    rm -rf "$gnupg"
+    return "$kod"
+}
+
+zrob_czysty() {
+    [ -f "$czysty" ] && return
+    local zrodla mirror
+    zrodla="$(zrodla_maszyny)"
+    mirror="$(awk -v w="$wydanie" '$2 == w { print $1; exit }' <<<"$zrodla")"
+    if [ -z "$mirror" ]; then
+        komunikat "the machine's apt sources name no Debian archive for its own release"
+        exit 1
+    fi
+    [ -f "$klucze" ] || { komunikat "$klucze is missing (debian-archive-keyring)"; exit 1; }
+    local tymczasowy="$katalog/debootstrap"
+    usun_korzen "$tymczasowy"
+    mkdir -p "$archiwa"
+    komunikat "debootstrap $wydanie from $mirror"
+    # The Release file must verify against Debian's keyring, which holds the Debian 13 keys;
+    # without gpgv debootstrap would carry on unchecked, --force-check-gpg stops it instead.
+    debootstrap --variant=minbase --force-check-gpg --keyring="$klucze" \
+        --cache-dir="$archiwa" "$wydanie" "$tymczasowy" "$mirror" \
+        >"$katalog/debootstrap.log" 2>&1 || {
+        tail -n 30 "$katalog/debootstrap.log" >&2
+        komunikat "debootstrap failed"
+        exit 1
+    }
+    # And the key that signed it must be one of Debian 13's own.
+    local klucz
+    klucz="$(sed -n 's/^I: Valid Release signature (key id \([0-9A-F]*\)).*/\1/p' \
+        "$katalog/debootstrap.log")"
+    [ -n "$klucz" ] || { komunikat "debootstrap did not verify the Release signature"; exit 1; }
+    klucz_wydania "$klucz" || {
+        komunikat "the Release file is signed by $klucz, no Debian 13 key of $klucze"
+        exit 1
+    }
+    # The suites the machine uses for its own release, under Debian 13's names.
+    awk '{ print "deb " $1 " " $2 " main" }' <<<"$zrodla" >"$tymczasowy/etc/apt/sources.list"
+    tar --numeric-owner -C "$tymczasowy" -cf "$czysty.czesc" .
+    mv "$czysty.czesc" "$czysty"
+    usun_korzen "$tymczasowy"
+}
+
+# A root unpacked from the pristine one, with packages installed. A marker names the packages,
+# so a changed list makes it anew.
+zrob_korzen() {
+    local r="$1"
+    shift
+    local znacznik="$r/.zelvon-pakiety"
+    if [ -f "$znacznik" ] && [ "$(cat "$znacznik")" = "$*" ]; then
+        return
+    fi
+    usun_korzen "$r"
+    mkdir -p "$r"
+    tar --numeric-owner -C "$r" -xf "$czysty"
+    zamontuj "$r"
+    komunikat "installing into $(basename "$r"): $*"
+    {
+        w_korzeniu "$r" apt-get update -q &&
+            w_korzeniu "$r" apt-get install -y -q --no-install-recommends "$@"
+    } >"$r.log" 2>&1 || {
+        tail -n 30 "$r.log" >&2
+        komunikat "apt-get in $(basename "$r") failed (log: $r.log)"
+        exit 1
+    }
+    odmontuj_pod "$r"
+    echo "$*" >"$znacznik"
+}
+
+korzenie() {
+    zrob_czysty
+    zrob_korzen "$budowa" "${pakiety_budowy[@]}"
+}
+
+# --- The build, its tests and the package -------------------------------------------------------
+# The sources are mounted read-only at /zelvon/zrodla; the build tree stays in the root, so a
+# second run rebuilds only what changed.
+testy() {
+    korzenie
+    zamontuj "$budowa"
+    mkdir -p "$budowa/zelvon/zrodla"
+    mount --bind "$root" "$budowa/zelvon/zrodla"
+    mount -o remount,bind,ro "$budowa/zelvon/zrodla"
+    w_korzeniu "$budowa" bash -euo pipefail -c '
+        echo "== $(g++ --version | head -n1), SFML $(dpkg-query -W -f="\${Version}" libsfml-dev)"
+        # Only the game, what it installs, and the unit and window tests: sanitizers, fuzzing,
+        # benchmarks and the Windows game are the main build'"'"'s. cpack then installs without
+        # building everything first.
+        cmake -S /zelvon/zrodla -B /zelvon/budowa -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DZELVON_TESTS=ON -DZELVON_TESTY_SAN=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+            >/zelvon/cmake.log || { cat /zelvon/cmake.log; exit 1; }
+        cmake --build /zelvon/budowa -j '"$jobs"' --target zelvon ikony dokumentacja_pakietu \
+            testy_jednostkowe testy_okna okno_gry >/zelvon/budowa.log 2>&1 ||
+            { tail -n 60 /zelvon/budowa.log; exit 1; }
+        if grep -q "warning:" /zelvon/budowa.log; then
+            grep -A3 "warning:" /zelvon/budowa.log
+            echo "FAIL: the build warns"
+            exit 1
+        fi
+        cd /zelvon/budowa
+        ctest -L "^(unit|okno)\$" -j '"$jobs"' --output-on-failure
+        rm -rf /zelvon/deb
+        cpack -G DEB -B /zelvon/deb >/zelvon/cpack.log 2>&1 || { cat /zelvon/cpack.log; exit 1; }
+    '
+    rm -rf "$deb_dir"
+    mkdir -p "$deb_dir"
+    cp "$budowa"/zelvon/deb/zelvon_*.deb "$deb_dir/"
+    cp "$budowa/zelvon/budowa/tests/okno_gry" "$deb_dir/"
+    local deb
+    deb="$(cd "$budowa/zelvon/deb" && ls zelvon_*.deb)"
+    # The package's fields, contents, desktop data and Debian 13's lintian.
+    w_korzeniu "$budowa" env ZELVON_ETAPY=paczka ZELVON_DEB="/zelvon/deb/$deb" \
+        bash /zelvon/zrodla/tests/paczka/sprawdz_paczke.sh /zelvon/budowa \
+        /zelvon/budowa/tests/okno_gry "$(wersja_deb "$deb_dir/$deb")" 2.6
+}
+
+wersja_deb() {
+    dpkg-deb -f "$1" Version
+}
+
+# --- The player's install -------------------------------------------------------------------------
+instalacja() {
+    local debs=("$deb_dir"/zelvon_*.deb)
+    [ -f "${debs[0]}" ] || { komunikat "no package in $deb_dir: run testy first"; exit 1; }
+    zrob_czysty
+    # Fresh each time: the package goes into a root that has never seen it.
+    rm -f "$gracz/.zelvon-pakiety"
+    zrob_korzen "$gracz" "${pakiety_gracza[@]}"
+    zamontuj "$gracz"
+    mkdir -p "$gracz/zelvon/zrodla" "$gracz/zelvon/deb"
+    mount --bind "$root/tests/paczka" "$gracz/zelvon/zrodla"
+    mount -o remount,bind,ro "$gracz/zelvon/zrodla"
+    cp "${debs[0]}" "$deb_dir/okno_gry" "$gracz/zelvon/deb/"
+    chmod 755 "$gracz/zelvon" "$gracz/zelvon/deb"
+    w_korzeniu "$gracz" env ZELVON_ETAPY=instalacja \
+        ZELVON_DEB="/zelvon/deb/$(basename "${debs[0]}")" \
+        bash /zelvon/zrodla/sprawdz_paczke.sh /nonexistent /zelvon/deb/okno_gry \
+        "$(wersja_deb "${debs[0]}")" 2.6
+    odmontuj_pod "$gracz"
+    usun_korzen "$gracz"
+}
+
+# One block, read whole before it runs: the script may be edited while a long run is going.
+{
+    case "$polecenie" in
+        korzen) korzenie ;;
+        testy) testy ;;
+        instalacja) instalacja ;;
+        paczka)
+            [ $# -eq 3 ] || uzycie
+            testy
+            mkdir -p "$3"
+            cp "$deb_dir"/zelvon_*.deb "$3/"
+            ;;
+        *) uzycie ;;
+    esac
+    exit
+}
