@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The release files come out byte for byte the same when built again: the game, its Debian
-# package, the Windows exe and zip are built a second time from a copy of the sources in other
-# directories and compared with the first build's. The Windows dependencies of the first build
-# are reused (they are not release files), so the test costs one build of the game for each system.
+# package, the Windows exe, zip and setup program are built a second time from a copy of the
+# sources in other directories and compared with the first build's. The Windows dependencies of
+# the first build are reused (they are not release files), so the test costs one build of the game
+# for each system.
 #   powtarzalnosc.sh SOURCE_DIR BUILD_DIR BUILD_TYPE [WINDOWS_BUILD_DIR]
 # On a mismatch it prints what differs: diffoscope's report when it is installed, else cmp's.
 set -euo pipefail
@@ -56,14 +57,15 @@ debs=("$praca"/deb-1/zelvon_*.deb)
 pary+=("${debs[0]}" "$praca/deb-2/$(basename "${debs[0]}")")
 
 if [ -n "$windows" ]; then
-    echo "== the Windows game and its zip"
+    echo "== the Windows game, its zip and its setup program"
     ZELVON_WINDOWS_ZALEZNOSCI="$windows/zalezosci" \
         "$kopia/tools/windows/zbuduj.sh" "$praca/windows" >"$praca/windows.log" 2>&1 ||
         { cat "$praca/windows.log"; exit 1; }
     pary+=("$windows/zelvon.exe" "$praca/windows/zelvon.exe")
     zipy=("$windows"/zelvon-*-win64.zip)
     pary+=("${zipy[0]}" "$praca/windows/$(basename "${zipy[0]}")")
-    # The Windows installer: one more pair here once it is built.
+    setupy=("$windows"/zelvon-*-win64-setup.exe)
+    pary+=("${setupy[0]}" "$praca/windows/$(basename "${setupy[0]}")")
 fi
 
 echo "== comparing"

@@ -52,10 +52,10 @@ cmake --build "$rel/linux" -j "$jobs" >"$rel/linux.log" 2>&1 || { cat "$rel/linu
     { cat "$rel/cpack.log"; exit 1; }
 cp "$rel/linux/pakiet"/zelvon_*.deb "$dist/"
 
-# The Windows game in its zip.
+# The Windows game in its zip, and its setup program.
 komunikat "building the Windows game"
 "$src/tools/windows/zbuduj.sh" "$rel/windows"
-cp "$rel/windows"/zelvon-*-win64.zip "$dist/"
+cp "$rel/windows"/zelvon-*-win64.zip "$rel/windows"/zelvon-*-win64-setup.exe "$dist/"
 
 # Further release files (the Windows installer, the Debian 13 package) are one line each here,
 # copied into "$dist" from where their own builds leave them.
