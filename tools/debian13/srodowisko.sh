@@ -43,7 +43,8 @@ pakiety_gracza=(xvfb xauth)
 # chroot and mount need root: sudo without a password serves too.
 if [ "$(id -u)" -ne 0 ]; then
     if command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then
-        exec sudo -n bash "${BASH_SOURCE[0]}" "$@"
+        exec sudo -n env ${SOURCE_DATE_EPOCH:+"SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH"} \
+            bash "${BASH_SOURCE[0]}" "$@"
     fi
     echo "SKIP: chroot and mount need root or sudo without a password"
     exit 77
@@ -118,11 +119,14 @@ zamontuj() {
 
 # Runs a command in the root with a clean environment. It runs in the background so that a
 # signal reaches this script's trap at once, not when the command has finished.
+# A release's time (SOURCE_DATE_EPOCH) goes in with it, so the package's entries carry that time.
 w_korzeniu() {
     local r="$1"
     shift
+    local czas=()
+    [ -z "${SOURCE_DATE_EPOCH:-}" ] || czas=("SOURCE_DATE_EPOCH=$SOURCE_DATE_EPOCH")
     chroot "$r" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM=dumb DEBIAN_FRONTEND=noninteractive \
-        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@" &
+        PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "${czas[@]}" "$@" &
     wait $!
 }
 

@@ -36,6 +36,8 @@ rm -f "$dist"/zelvon[-_]* "$dist/SHA256SUMS"
 if [ -d "$rel/windows" ]; then
     find "$rel/windows" -mindepth 1 -maxdepth 1 ! -name zalezosci -exec rm -rf {} +
 fi
+# The Debian 13 build tree lives inside its root; it goes, the roots stay.
+rm -rf --one-file-system "$rel/debian13/budowa/zelvon"
 mkdir -p "$rel/zrodla"
 
 # The sources: the commit's tree, from which everything below is built.
@@ -57,8 +59,11 @@ komunikat "building the Windows game"
 "$src/tools/windows/zbuduj.sh" "$rel/windows"
 cp "$rel/windows"/zelvon-*-win64.zip "$rel/windows"/zelvon-*-win64-setup.exe "$dist/"
 
-# Further release files (the Windows installer, the Debian 13 package) are one line each here,
-# copied into "$dist" from where their own builds leave them.
+# The Debian 13 package, built and tested in a Debian 13 root made with debootstrap, which stays
+# in the release's build directory like the Windows dependencies. It is built from the same
+# sources, at the same paths inside the root whatever the machine's are.
+komunikat "building the Debian 13 package"
+bash "$src/tools/debian13/srodowisko.sh" paczka "$rel/debian13" "$dist"
 
 (cd "$dist" && sha256sum -- *) >"$rel/SHA256SUMS"
 mv "$rel/SHA256SUMS" "$dist/SHA256SUMS"
