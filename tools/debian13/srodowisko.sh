@@ -249,7 +249,7 @@ testy() {
         # benchmarks and the Windows game are the main build'"'"'s. cpack then installs without
         # building everything first.
         cmake -S /zelvon/zrodla -B /zelvon/budowa -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DZELVON_TESTS=ON -DZELVON_TESTY_SAN=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+            -DZELVON_TESTS=ON -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
             >/zelvon/cmake.log || { cat /zelvon/cmake.log; exit 1; }
         cmake --build /zelvon/budowa -j '"$jobs"' --target zelvon ikony dokumentacja_pakietu \
             testy_jednostkowe testy_okna okno_gry >/zelvon/budowa.log 2>&1 ||
