@@ -1,9 +1,10 @@
-// The generators' own PNG writer: what it writes reads back as the same pixels.
+// The generators' PNG writer: its rows and filters read back as the same pixels.
 #include <gtest/gtest.h>
 #include <SFML/Graphics/Image.hpp>
 
 #include <cstdint>
 #include <random>
+#include <stdexcept>
 #include <vector>
 
 #include "png.h"
@@ -34,45 +35,35 @@ Bajty losowe(std::size_t ile, unsigned ziarno) {
     return wynik;
 }
 
-// One or two distinct symbols make a Huffman code that strict decoders refuse unless it is
-// padded out; a lone pixel hits that for the literals and for the unused distances.
-TEST(Png, SinglePixelRoundTrips) {
-    sprawdz_w_obie_strony(1, 1, {200, 10, 30, 128});
-    sprawdz_w_obie_strony(1, 1, {0, 0, 0, 0});
-}
-
-// Noise leaves almost nothing to match: nearly all literals, every byte value, long codes.
-TEST(Png, NoiseRoundTrips) {
-    sprawdz_w_obie_strony(37, 23, losowe(4 * 37 * 23, 7));
-}
-
-// Flat areas and repeated rows: the longest matches, short distances, and the "up" filter
-// turning whole rows into zeros.
-TEST(Png, RunsAndRepeatedRowsRoundTrip) {
-    constexpr std::uint32_t szerokosc = 300, wysokosc = 200;
-    Bajty piksele(4 * szerokosc * wysokosc);
-    for (std::uint32_t y = 0; y < wysokosc; ++y) {
-        for (std::uint32_t x = 0; x < szerokosc; ++x) {
-            std::uint8_t* p = &piksele[4 * (y * szerokosc + x)];
-            p[0] = static_cast<std::uint8_t>(x / 7 * 13);
-            p[1] = static_cast<std::uint8_t>(y < 100 ? 40 : y);
-            p[2] = static_cast<std::uint8_t>((x + y) % 3 == 0 ? 255 : 0);
-            p[3] = static_cast<std::uint8_t>(x < 150 ? 255 : x);
-        }
+// Every row is stored as its difference from the row above, modulo 256: the first row has
+// nothing above it, a row darker than the one above wraps below zero, a row equal to it becomes
+// zeros, and one pixel is both the first row and the last.
+TEST(Png, RowsAndTheirFiltersRoundTrip) {
+    struct Przypadek {
+        const char* nazwa;
+        std::uint32_t szerokosc, wysokosc;
+        Bajty piksele;
+    };
+    Bajty schodki(4 * 5 * 40);
+    for (std::size_t i = 0; i < schodki.size(); ++i) {
+        const std::size_t y = i / (4 * 5);
+        schodki[i] = static_cast<std::uint8_t>(y % 3 == 0 ? 250 - y : y * 7 + i % 4);
     }
-    sprawdz_w_obie_strony(szerokosc, wysokosc, piksele);
+    const Przypadek przypadki[] = {
+        {"one pixel", 1, 1, {200, 10, 30, 128}},
+        {"noise", 37, 23, losowe(4 * 37 * 23, 7)},
+        {"rows up and down and repeated", 5, 40, schodki},
+        {"one long row", 3000, 1, losowe(4 * 3000, 11)},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.nazwa);
+        sprawdz_w_obie_strony(p.szerokosc, p.wysokosc, p.piksele);
+    }
 }
 
-// Deflate reaches back 32768 bytes and no further. A one-row image repeats itself first at
-// exactly that distance, then just beyond it, where a match must not be taken.
-TEST(Png, MatchesStayInsideTheWindow) {
-    constexpr std::uint32_t szerokosc = 20000;
-    Bajty piksele = losowe(4 * szerokosc, 11);
-    for (std::size_t i = 32768; i < 65536; ++i)
-        piksele[i] = piksele[i - 32768];
-    for (std::size_t i = 65536; i < piksele.size(); ++i)
-        piksele[i] = piksele[i - 33000];
-    sprawdz_w_obie_strony(szerokosc, 1, piksele);
+TEST(Png, RefusesPixelsThatDoNotMatchTheSize) {
+    EXPECT_THROW(png::zakoduj_rgba(2, 2, Bajty(4 * 3)), std::invalid_argument);
+    EXPECT_THROW(png::zakoduj_rgba(0, 1, Bajty{}), std::invalid_argument);
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-// A small PNG writer for the build-time image generators (tools/ciemnosc, tools/ikona).
-// The images it gets are computed, flat or smooth, so a plain encoder with dynamic Huffman codes
-// packs them well; writing it ourselves keeps zlib out of the build.
+// A small PNG writer for the build-time image generators (tools/ciemnosc, tools/ikona): RGBA
+// images, each row "up"-filtered, packed with zlib.
 #pragma once
 
 #include <cstdint>

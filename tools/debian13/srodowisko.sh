@@ -34,7 +34,7 @@ komunikat() {
 # What the build root needs: the compiler and the game's libraries, what configuring the tests
 # asks for, a private X server with software OpenGL for the window tests, and what cpack,
 # lintian and the desktop data checks use.
-pakiety_budowy=(g++ make cmake pkg-config libsfml-dev libx11-dev googletest libgtest-dev
+pakiety_budowy=(g++ make cmake pkg-config libsfml-dev libx11-dev zlib1g-dev googletest libgtest-dev
                 libbenchmark-dev libxtst-dev libxdamage-dev xvfb xauth libgl1-mesa-dri
                 file dpkg-dev lintian desktop-file-utils appstream)
 # What a player's machine has beside the package: an X server.
