@@ -1,6 +1,6 @@
 // PNG writer shared by the build-time image generators: our rows, filters and chunks around
-// zlib's deflate. SFML's writer only knows deflate's fixed Huffman codes, which cannot pack long
-// uniform runs below about 1:160; zlib at its strongest reaches about 1:1000 on the darkness.
+// zlib. SFML's own writer packs the darkness's long flat runs about six times worse than zlib at
+// its strongest level, which this uses.
 #include "png.h"
 
 #include <zlib.h>
