@@ -2,9 +2,10 @@
 # Bounded fuzzing of the records loader, for ctest:
 #   uruchom.sh <fuzz_rekordy> <seed corpus> <directory for crash artifacts>
 # First each huge input, made here rather than committed, runs once whole; then libFuzzer mutates
-# a copy of the seed corpus (the committed one never grows) for a million runs or two minutes,
-# whichever ends first. Any failed check, crash or sanitizer report ends it with a non-zero status
-# and leaves the input in the artifact directory.
+# a copy of the seed corpus (the committed one never grows) for a million runs or
+# ZELVON_FUZZ_SEKUNDY seconds, whichever ends first: 30 in the test command, 120 for the full
+# run. Any failed check, crash or sanitizer report ends it with a non-zero status and leaves the
+# input in the artifact directory.
 set -euo pipefail
 
 fuzzer=$1
@@ -37,5 +38,5 @@ if [ -d /dev/shm ] && [ -w /dev/shm ]; then
 fi
 "$fuzzer" -rss_limit_mb=4096 -artifact_prefix="$artefakty/" "$ogromne"/*
 
-"$fuzzer" -runs=1000000 -max_total_time=120 -max_len=4096 -timeout=30 -rss_limit_mb=2048 \
+"$fuzzer" -runs=1000000 -max_total_time="${ZELVON_FUZZ_SEKUNDY:-30}" -max_len=4096 -timeout=30 -rss_limit_mb=2048 \
     -print_final_stats=1 -artifact_prefix="$artefakty/" "$praca/korpus"
