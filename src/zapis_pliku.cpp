@@ -1,9 +1,10 @@
-// Saving a file whole: temporary file, flush to disk, replace in one step; the system calls for
-// Windows and POSIX side by side.
+// Saving a file whole: temporary file, flush to disk, replace in one step, and the lock that makes
+// saves into one file take turns; the system calls for Windows and POSIX side by side.
 #include "zapis_pliku.h"
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 
 #ifdef _WIN32
@@ -14,7 +15,9 @@
 #include <windows.h>
 #else
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -61,6 +64,42 @@ bool zastap(const std::string& nowy, const std::string& stary) {
                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
+// The same file under any spelling of its path ("wyniki.dat", ".\WYNIKI.DAT", the full path)
+// gives the same name; Local\ keeps it to the player's own session.
+std::wstring nazwa_blokady(const std::string& plik) {
+    const int ile = MultiByteToWideChar(CP_ACP, 0, plik.c_str(), -1, nullptr, 0);
+    if (ile <= 0) {
+        return {};
+    }
+    std::wstring wzgledna(static_cast<std::size_t>(ile), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, plik.c_str(), -1, &wzgledna[0], ile);
+    const DWORD potrzeba = GetFullPathNameW(wzgledna.c_str(), 0, nullptr, nullptr);
+    if (potrzeba == 0) {
+        return {};
+    }
+    std::wstring pelna(potrzeba, L'\0');
+    const DWORD dlugosc = GetFullPathNameW(wzgledna.c_str(), potrzeba, &pelna[0], nullptr);
+    if (dlugosc == 0 || dlugosc >= potrzeba) {
+        return {};
+    }
+    pelna.resize(dlugosc);
+    CharUpperBuffW(&pelna[0], dlugosc);
+    // FNV-1a, 64 bits, over the path's UTF-16 units: a mutex name has no room for a whole path.
+    std::uint64_t skrot = 14695981039346656037ull;
+    for (wchar_t znak : pelna) {
+        const auto jednostka = static_cast<std::uint16_t>(znak);
+        for (int bajt : {jednostka & 0xff, jednostka >> 8}) {
+            skrot ^= static_cast<std::uint64_t>(bajt);
+            skrot *= 1099511628211ull;
+        }
+    }
+    std::wstring nazwa = L"Local\\zelvon-wyniki-";
+    for (int przesuniecie = 60; przesuniecie >= 0; przesuniecie -= 4) {
+        nazwa += L"0123456789abcdef"[(skrot >> przesuniecie) & 0xf];
+    }
+    return nazwa;
+}
+
 #else
 
 int numer_procesu() {
@@ -99,6 +138,14 @@ bool zajeta(const std::string& sciezka) {
 
 bool zastap(const std::string& nowy, const std::string& stary) {
     return std::rename(nowy.c_str(), stary.c_str()) == 0;
+}
+
+std::string katalog_pliku(const std::string& plik) {
+    const std::string::size_type ukosnik = plik.rfind('/');
+    if (ukosnik == std::string::npos) {
+        return ".";
+    }
+    return ukosnik == 0 ? "/" : plik.substr(0, ukosnik);
 }
 
 #endif
@@ -175,3 +222,71 @@ void ZAPIS_PLIKU::porzuc() {
         tymczasowy_.clear();
     }
 }
+
+#ifdef _WIN32
+
+BLOKADA_ZAPISU::BLOKADA_ZAPISU(const std::string& plik, std::chrono::milliseconds limit) {
+    const std::wstring nazwa = nazwa_blokady(plik);
+    if (nazwa.empty()) {
+        return;
+    }
+    HANDLE mutex = CreateMutexW(nullptr, FALSE, nazwa.c_str());
+    if (mutex == nullptr) {
+        return;
+    }
+    // Abandoned: a game died holding it. Its save left the old file or the new one whole, so
+    // the file is as good to read as after any other save.
+    const DWORD wynik = WaitForSingleObject(mutex, static_cast<DWORD>(limit.count()));
+    if (wynik == WAIT_OBJECT_0 || wynik == WAIT_ABANDONED) {
+        uchwyt_ = mutex;
+        zalozona_ = true;
+        return;
+    }
+    CloseHandle(mutex);
+}
+
+BLOKADA_ZAPISU::~BLOKADA_ZAPISU() {
+    if (zalozona_) {
+        ReleaseMutex(uchwyt_);
+        CloseHandle(uchwyt_);
+    }
+}
+
+#else
+
+BLOKADA_ZAPISU::BLOKADA_ZAPISU(const std::string& plik, std::chrono::milliseconds limit) {
+    // Every game that saves needs the directory anyway, and opening it creates nothing there.
+    do {
+        katalog_ = ::open(katalog_pliku(plik).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (katalog_ < 0 && errno == EINTR);
+    if (katalog_ < 0) {
+        return;
+    }
+    // flock has no time limit of its own, so the lock is tried at short intervals until the
+    // limit has passed.
+    const auto koniec = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+        if (::flock(katalog_, LOCK_EX | LOCK_NB) == 0) {
+            zalozona_ = true;
+            return;
+        }
+        // Any error but a lock held elsewhere (a file system without flock) will not clear.
+        if ((errno != EWOULDBLOCK && errno != EINTR) ||
+            std::chrono::steady_clock::now() >= koniec) {
+            break;
+        }
+        const timespec przerwa{0, 1000000};
+        ::nanosleep(&przerwa, nullptr);
+    }
+    ::close(katalog_);
+    katalog_ = -1;
+}
+
+BLOKADA_ZAPISU::~BLOKADA_ZAPISU() {
+    if (katalog_ >= 0) {
+        // Closing the only descriptor releases the lock.
+        ::close(katalog_);
+    }
+}
+
+#endif
