@@ -17,8 +17,13 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
+
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #endif
 
 namespace {
@@ -262,23 +267,60 @@ BLOKADA_ZAPISU::BLOKADA_ZAPISU(const std::string& plik, std::chrono::millisecond
     if (katalog_ < 0) {
         return;
     }
-    // flock has no time limit of its own, so the lock is tried at short intervals until the
-    // limit has passed.
-    const auto koniec = std::chrono::steady_clock::now() + limit;
-    for (;;) {
-        if (::flock(katalog_, LOCK_EX | LOCK_NB) == 0) {
-            zalozona_ = true;
-            return;
-        }
-        // Any error but a lock held elsewhere (a file system without flock) will not clear.
-        if ((errno != EWOULDBLOCK && errno != EINTR) ||
-            std::chrono::steady_clock::now() >= koniec) {
-            break;
-        }
-        const timespec przerwa{0, 1000000};
-        ::nanosleep(&przerwa, nullptr);
+    if (::flock(katalog_, LOCK_EX | LOCK_NB) == 0) {
+        zalozona_ = true;
+        return;
     }
-    ::close(katalog_);
+    // Any error but a lock held elsewhere (a file system without flock) will not clear.
+    if (errno != EWOULDBLOCK) {
+        ::close(katalog_);
+        katalog_ = -1;
+        return;
+    }
+    // flock has no time limit of its own. A waiting flock is woken the moment the lock is
+    // given up, where retrying at intervals keeps missing it between one game's back-to-back
+    // saves; so the wait runs in a thread of its own, and when the limit passes first the
+    // thread takes the descriptor with it and gives up the lock as soon as it gets it.
+    struct Oczekiwanie {
+        std::mutex straz;
+        std::condition_variable koniec;
+        bool zalozona = false;
+        bool skonczona = false;
+        bool porzucona = false;
+    };
+    auto oczekiwanie = std::make_shared<Oczekiwanie>();
+    const int katalog = katalog_;
+    try {
+        std::thread([oczekiwanie, katalog] {
+            int wynik;
+            do {
+                wynik = ::flock(katalog, LOCK_EX);
+            } while (wynik != 0 && errno == EINTR);
+            const std::lock_guard<std::mutex> straz(oczekiwanie->straz);
+            if (oczekiwanie->porzucona) {
+                ::close(katalog);
+                return;
+            }
+            oczekiwanie->zalozona = wynik == 0;
+            oczekiwanie->skonczona = true;
+            oczekiwanie->koniec.notify_one();
+        }).detach();
+    } catch (const std::system_error&) {
+        ::close(katalog_);
+        katalog_ = -1;
+        return;
+    }
+    std::unique_lock<std::mutex> straz(oczekiwanie->straz);
+    if (oczekiwanie->koniec.wait_for(straz, limit, [&] { return oczekiwanie->skonczona; }) &&
+        oczekiwanie->zalozona) {
+        zalozona_ = true;
+        return;
+    }
+    if (oczekiwanie->skonczona) {
+        ::close(katalog_);
+    } else {
+        oczekiwanie->porzucona = true;
+    }
     katalog_ = -1;
 }
 
