@@ -5,7 +5,6 @@
 // five whole lines, and no row may ever go down. At the end each row must hold the highest
 // value any process gave it. Exit 0 when all of that holds; the figures go to stdout.
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -13,18 +12,20 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "punkty.h"
 
 #ifdef _WIN32
 #include <process.h>
+#include <windows.h>
 #else
 #include <spawn.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 extern char** environ;
 #endif
@@ -49,9 +50,23 @@ Proces uruchom(const std::string& program, const std::vector<std::string>& argum
     return _spawnv(_P_NOWAIT, program.c_str(), argv.data());
 }
 
-bool zakonczony_dobrze(Proces proces) {
-    int status = 0;
-    return proces != -1 && _cwait(&status, proces, 0) != -1 && status == 0;
+// None while it runs, else whether it ended with 0.
+std::optional<bool> koniec_procesu(Proces proces) {
+    const auto uchwyt = reinterpret_cast<HANDLE>(proces);
+    if (proces == -1) {
+        return false;
+    }
+    if (WaitForSingleObject(uchwyt, 0) == WAIT_TIMEOUT) {
+        return std::nullopt;
+    }
+    DWORD kod = 1;
+    GetExitCodeProcess(uchwyt, &kod);
+    CloseHandle(uchwyt);
+    return kod == 0;
+}
+
+void przerwa() {
+    Sleep(1);
 }
 #else
 const char kKoniecLinii[] = "\n";
@@ -70,10 +85,21 @@ Proces uruchom(const std::string& program, const std::vector<std::string>& argum
                                                                                            : -1;
 }
 
-bool zakonczony_dobrze(Proces proces) {
+std::optional<bool> koniec_procesu(Proces proces) {
     int status = 0;
-    return proces > 0 && waitpid(proces, &status, 0) == proces && WIFEXITED(status) &&
-           WEXITSTATUS(status) == 0;
+    if (proces <= 0) {
+        return false;
+    }
+    const pid_t wynik = waitpid(proces, &status, WNOHANG);
+    if (wynik == 0) {
+        return std::nullopt;
+    }
+    return wynik == proces && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void przerwa() {
+    const timespec milisekunda{0, 1000000};
+    nanosleep(&milisekunda, nullptr);
 }
 #endif
 
@@ -170,19 +196,21 @@ int main(int argc, char** argv) {
             widziane[i] = std::max(widziane[i], rekordy[i]);
         }
     };
-    std::atomic<bool> koniec{false};
-    std::thread czytelnik([&] {
-        while (!koniec) {
-            czytaj();
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    });
+    // Read while any of them still saves.
     int nieudane = 0;
-    for (Proces dziecko : dzieci) {
-        nieudane += zakonczony_dobrze(dziecko) ? 0 : 1;
+    while (!dzieci.empty()) {
+        czytaj();
+        przerwa();
+        for (auto dziecko = dzieci.begin(); dziecko != dzieci.end();) {
+            const auto koniec = koniec_procesu(*dziecko);
+            if (koniec) {
+                nieudane += *koniec ? 0 : 1;
+                dziecko = dzieci.erase(dziecko);
+            } else {
+                ++dziecko;
+            }
+        }
     }
-    koniec = true;
-    czytelnik.join();
     const double sekundy =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - poczatek).count();
 
@@ -206,7 +234,7 @@ int main(int argc, char** argv) {
     }
 
     std::cout << procesy << " processes x " << zapisy << " saves in " << sekundy << " s; "
-              << odczyty << " reads of the file meanwhile, " << bledy << " faults\n";
+              << odczyty << " reads of the file meanwhile, " << bledy << " faults seen\n";
     std::cout << "rows at the end:";
     for (int i = 0; i < 5; ++i) {
         std::cout << " " << koncowe[i] << " (highest given " << oczekiwane[i] << ")";
