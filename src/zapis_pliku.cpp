@@ -63,10 +63,21 @@ bool zajeta(const std::string& sciezka) {
     return GetFileAttributesA(sciezka.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
-// The C runtime's rename refuses to replace an existing file here.
+// The C runtime's rename refuses to replace an existing file here. So does Windows while
+// another program has the file open for a moment without sharing its deletion (another game
+// reading it at start-up, a virus scanner): that is tried again for up to half a second.
 bool zastap(const std::string& nowy, const std::string& stary) {
-    return MoveFileExA(nowy.c_str(), stary.c_str(),
-                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+    for (int proba = 1;; ++proba) {
+        if (MoveFileExA(nowy.c_str(), stary.c_str(),
+                        MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
+            return true;
+        }
+        const DWORD blad = GetLastError();
+        if ((blad != ERROR_ACCESS_DENIED && blad != ERROR_SHARING_VIOLATION) || proba == 100) {
+            return false;
+        }
+        Sleep(5);
+    }
 }
 
 // The same file under any spelling of its path ("wyniki.dat", ".\WYNIKI.DAT", the full path)

@@ -35,6 +35,7 @@ namespace {
 namespace fs = std::filesystem;
 
 #ifdef _WIN32
+const bool kWindows = true;
 const char kKoniecLinii[] = "\r\n";
 using Proces = intptr_t;
 
@@ -69,6 +70,7 @@ void przerwa() {
     Sleep(1);
 }
 #else
+const bool kWindows = false;
 const char kKoniecLinii[] = "\n";
 using Proces = pid_t;
 
@@ -169,11 +171,15 @@ int main(int argc, char** argv) {
     // The reader: whole files only, and no row ever lower than it was.
     int bledy = 0;
     long odczyty = 0;
+    long zajety = 0;
     int widziane[5] = {0, 0, 0, 0, 0};
     const auto czytaj = [&] {
         std::ifstream wejscie(plik_rekordow, std::ios::binary);
         if (!wejscie) {
-            if (++bledy <= 5) {
+            ++zajety;
+            // Windows keeps a file being replaced from being opened for that moment; a POSIX
+            // rename leaves no moment without the file.
+            if (!kWindows && ++bledy <= 5) {
                 std::cerr << "the records file could not be opened\n";
             }
             return;
@@ -234,7 +240,8 @@ int main(int argc, char** argv) {
     }
 
     std::cout << procesy << " processes x " << zapisy << " saves in " << sekundy << " s; "
-              << odczyty << " reads of the file meanwhile, " << bledy << " faults seen\n";
+              << odczyty << " reads of the file meanwhile (" << zajety << " times it could not be"
+              << " opened), " << bledy << " faults seen\n";
     std::cout << "rows at the end:";
     for (int i = 0; i < 5; ++i) {
         std::cout << " " << koncowe[i] << " (highest given " << oczekiwane[i] << ")";
