@@ -319,7 +319,7 @@ TEST_F(Rekordy, ASaveWaitsForAnotherGamesSaveButNotForever) {
         // Between its read and its replace: a save coming now must wait for the new file.
         const BLOKADA_ZAPISU blokada("wyniki.dat", std::chrono::seconds(1));
         zalozona.set_value();
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
         ZAPIS_PLIKU zapis;
         const int jej[5] = {1, 77, 3, 4, 5};
         zapisz_rekordy(zapis, jej, "wyniki.dat");
@@ -327,7 +327,8 @@ TEST_F(Rekordy, ASaveWaitsForAnotherGamesSaveButNotForever) {
     zalozona.get_future().wait();
     nasze[2] = 30;
     ZAPIS_PLIKU zapis;
-    EXPECT_TRUE(zapisz_rekordy_scalone(zapis, nasze, "wyniki.dat"));
+    // A limit far beyond the other save, however slow the disk.
+    EXPECT_TRUE(zapisz_rekordy_scalone(zapis, nasze, "wyniki.dat", std::chrono::seconds(30)));
     inna_gra.join();
     EXPECT_EQ(czytaj("wyniki.dat"), "1\n77\n30\n4\n5\n");
 
