@@ -1,21 +1,25 @@
 // The score box, the game-over banner, the records table and wyniki.dat.
 #include "punkty.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "czcionka.h"
 #include "main.h"
 #include "tlo.h"
 
-void wczytaj_rekordy(std::istream& wejscie, int (&rekordy)[5]) {
+int wczytaj_rekordy(std::istream& wejscie, int (&rekordy)[5]) {
     // operator>> already has the rules the file has always been read with: white space
     // (CR LF included) skipped, a sign accepted, 0 for a non-number and the nearest limit
     // for an out-of-range number, each of which fails the stream and ends the reading.
+    int przeczytane = 0;
     for (int& rekord : rekordy) {
         if (!(wejscie >> rekord)) {
             break;
         }
+        ++przeczytane;
     }
+    return przeczytane;
 }
 
 bool zapisz_rekordy(ZAPIS_PLIKU& zapis, const int (&rekordy)[5], const std::string& plik) {
@@ -30,6 +34,23 @@ bool zapisz_rekordy(ZAPIS_PLIKU& zapis, const int (&rekordy)[5], const std::stri
     }
     zapis.porzuc();
     return false;
+}
+
+bool zapisz_rekordy_scalone(ZAPIS_PLIKU& zapis, int (&rekordy)[5], const std::string& plik,
+                            std::chrono::milliseconds limit) {
+    const BLOKADA_ZAPISU blokada(plik, limit);
+    std::ifstream odczyt(plik);
+    if (odczyt.is_open()) {
+        int w_pliku[5] = {0, 0, 0, 0, 0};
+        // A slot the file does not hold as a number has nothing to say: read as 0 it would
+        // beat a negative record of ours.
+        const int przeczytane = wczytaj_rekordy(odczyt, w_pliku);
+        for (int i = 0; i < przeczytane; ++i) {
+            rekordy[i] = std::max(rekordy[i], w_pliku[i]);
+        }
+    }
+    odczyt.close();
+    return zapisz_rekordy(zapis, rekordy, plik);
 }
 
 PUNKTY::PUNKTY() : wynik(0), rekordy{0, 0, 0, 0, 0} {
@@ -79,8 +100,14 @@ void PUNKTY::dodaj_wynik(int liczba_kolorow) {
     }
     if (wynik > rekordy[slot]) {
         rekordy[slot] = wynik;
-        // A failed save keeps the record in memory and on screen; the game goes on.
-        zapisz_rekordy(zapis, rekordy, plik_rekordow);
+        // Another game in the same directory may have saved records since this one read the
+        // file: they are kept, and shown here from now on. A failed save keeps the record in
+        // memory and on screen; the game goes on.
+        zapisz_rekordy_scalone(zapis, rekordy, plik_rekordow);
+        for (int i = 0; i < 5; ++i) {
+            teksty_rekordow[i].setString(napis_liczby(rekordy[i]));
+        }
+        return;
     }
     teksty_rekordow[slot].setString(napis_liczby(rekordy[slot]));
 }

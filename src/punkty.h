@@ -3,6 +3,7 @@
 #include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/Graphics/Text.hpp>
+#include <chrono>
 #include <fstream>
 #include <istream>
 #include <string>
@@ -14,12 +15,20 @@ inline const char plik_rekordow[] = "wyniki.dat";
 
 // Reads up to five records in order; the first slot that cannot be read ends the reading
 // (a non-number reads as 0, an out-of-range number as the nearest limit). Slots the
-// input does not reach keep their value.
-void wczytaj_rekordy(std::istream& wejscie, int (&rekordy)[5]);
+// input does not reach keep their value. Returns how many slots were read as numbers.
+int wczytaj_rekordy(std::istream& wejscie, int (&rekordy)[5]);
 
 // Replaces `plik` with the five records without ever leaving it empty or half written (see
 // ZAPIS_PLIKU). On any failure the old file is left as it was and false is returned.
 bool zapisz_rekordy(ZAPIS_PLIKU& zapis, const int (&rekordy)[5], const std::string& plik);
+
+// A save that keeps what other games saved since this one started: under BLOKADA_ZAPISU, reads
+// `plik` as it is now, keeps in `rekordy` the higher of the file's and its own value for each
+// slot the file supplies as a number, and saves that with zapisz_rekordy. Without the lock
+// after `limit` it saves all the same. `rekordy` keeps the merged values even when the save
+// fails.
+bool zapisz_rekordy_scalone(ZAPIS_PLIKU& zapis, int (&rekordy)[5], const std::string& plik,
+                            std::chrono::milliseconds limit = std::chrono::seconds(1));
 
 // The running score, its box, the game-over banner and the records with their view.
 class PUNKTY {

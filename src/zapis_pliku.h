@@ -1,6 +1,7 @@
 #pragma once
 // A file replaced whole or not at all: the one place where saving differs between Windows and
 // POSIX systems.
+#include <chrono>
 #include <string>
 
 // Writes the new content to a temporary file beside the target and only puts it in the target's
@@ -34,4 +35,28 @@ private:
     int plik_ = -1;
     std::string tymczasowy_;
     std::string docelowy_;
+};
+
+// Taken while a save reads the file, merges it and replaces it, so that every game saving into
+// the same file takes its turn. Nothing is created beside the file: POSIX systems lock the
+// file's directory itself (flock), Windows takes a named mutex whose name comes from the file's
+// full path. A lock that cannot be had within `limit` is not waited for any longer: a game's
+// window must never hang on another's save.
+class BLOKADA_ZAPISU {
+public:
+    BLOKADA_ZAPISU(const std::string& plik, std::chrono::milliseconds limit);
+    // Released by the system too when the process dies holding it.
+    ~BLOKADA_ZAPISU();
+    BLOKADA_ZAPISU(const BLOKADA_ZAPISU&) = delete;
+    BLOKADA_ZAPISU& operator=(const BLOKADA_ZAPISU&) = delete;
+
+    bool zalozona() const { return zalozona_; }
+
+private:
+    bool zalozona_ = false;
+#ifdef _WIN32
+    void* uchwyt_ = nullptr;
+#else
+    int katalog_ = -1;
+#endif
 };

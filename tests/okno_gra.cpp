@@ -1,5 +1,5 @@
 // Play in the real window: selecting, moving, refused moves, lines and the score, the end of
-// a game and what reaches "wyniki.dat".
+// a game and what reaches "wyniki.dat", from one game or two sharing a folder.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/mount.h>
@@ -310,6 +310,45 @@ TEST(GraKoniec, AFullBoardEndsTheGameAndTheScoreBecomesTheRecord) {
     EXPECT_EQ(na_koniec->tresc, zapisany->tresc);
     EXPECT_EQ(na_koniec->inode, zapisany->inode) << "the file was replaced";
     EXPECT_TRUE(na_koniec->czas == zapisany->czas) << "the file was rewritten";
+}
+
+// Two games started in one folder, as a second click on the menu entry starts them: the second
+// switches to three colours, each sets a record in its own row, the first is closed, then the
+// second. The second read the file before the first saved, yet both records survive.
+TEST(GraDwieGry, TwoGamesInOneFolderKeepEachOthersRecords) {
+    OpcjeGry opcje;
+    opcje.wyniki_dat = rekordy(0, 4, 0, 6, 7);
+    GraWOknie pierwsza(opcje);
+    const auto plik = pierwsza.katalog() / "wyniki.dat";
+    const int piec = graj_do_punktow(pierwsza, 1);
+
+    OpcjeGry w_tym_samym;
+    w_tym_samym.katalog = pierwsza.katalog();
+    GraWOknie druga(w_tym_samym);
+    const Punkt opcje_druga = srodek(Guzik::opcje);
+    druga.klik(opcje_druga.x, opcje_druga.y);
+    ASSERT_TRUE(druga.czekaj_na_obraz([](const Zrzut& z) { return stan(z) == 3; }));
+    druga.klik(310, 110);  // three colours
+    druga.klik(opcje_druga.x, opcje_druga.y);
+    ASSERT_TRUE(druga.czekaj_na_obraz([](const Zrzut& z) { return stan(z) == 1; }));
+    Gracz gracz(druga, 0, 3);
+    gracz.resetuj();
+    const int trzy = gracz.graj_do_punktow(1);
+    EXPECT_EQ(czytaj_plik(plik), rekordy(0, 4, 0, 6, 7)) << "a record saved during play";
+
+    const Koniec koniec_pierwszej = pierwsza.zamknij();
+    EXPECT_EQ(koniec_pierwszej.kod(), 0) << koniec_pierwszej.opis();
+    EXPECT_EQ(czytaj_plik(plik), rekordy(0, 4, piec, 6, 7));
+    const Koniec koniec_drugiej = druga.zamknij();
+    EXPECT_EQ(koniec_drugiej.kod(), 0) << koniec_drugiej.opis();
+    EXPECT_EQ(czytaj_plik(plik), rekordy(trzy, 4, piec, 6, 7))
+        << "five colours: " << piec << ", three colours: " << trzy;
+
+    std::vector<std::string> zostalo;
+    for (const auto& wpis : std::filesystem::directory_iterator(pierwsza.katalog())) {
+        zostalo.push_back(wpis.path().filename().string());
+    }
+    EXPECT_EQ(zostalo, std::vector<std::string>{"wyniki.dat"}) << "left behind in the folder";
 }
 
 struct Zamkniecie {

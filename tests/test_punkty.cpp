@@ -1,4 +1,5 @@
-// Records: how "wyniki.dat" is read, when it is written, and that a save never loses it.
+// Records: how "wyniki.dat" is read, when it is written, and that a save never loses it, nor
+// what another game saved meanwhile.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -6,10 +7,13 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <climits>
 #include <filesystem>
+#include <future>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "punkty.h"
@@ -221,6 +225,119 @@ TEST_F(Rekordy, ASaveIntoAReadOnlyDirectoryKeepsTheOldFileByteForByte) {
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
                             std::filesystem::directory_iterator()),
               1);
+}
+
+// Another game saved, or someone edited the file, after this game read it at start-up. Each
+// row keeps the higher of the file's value and the game's; the table shows what the file then
+// holds, and a game started afterwards loads exactly that.
+TEST_F(Rekordy, ASaveMergesTheFileAsItIsNow) {
+    struct Przypadek {
+        const char* opis;
+        std::string na_starcie;            // the file when the game starts
+        std::optional<std::string> teraz;  // the file when it saves; none: gone
+        int kolory;
+        int wynik;
+        std::array<int, 5> po;
+    };
+    const Przypadek przypadki[] = {
+        {"another game raised other rows",
+         "1\n2\n3\n4\n5\n",
+         "1\n50\n3\n60\n5\n",
+         5,
+         9,
+         {1, 50, 9, 60, 5}},
+        {"another game beat this record higher",
+         "1\n2\n3\n4\n5\n",
+         "1\n2\n100\n4\n5\n",
+         5,
+         50,
+         {1, 2, 100, 4, 5}},
+        {"lowered by hand: the higher value wins",
+         "10\n20\n30\n40\n50\n",
+         "1\n2\n3\n4\n5\n",
+         3,
+         11,
+         {11, 20, 30, 40, 50}},
+        {"CR LF from the Windows game",
+         "0\n0\n0\n0\n0\n",
+         "7\r\n0\r\n0\r\n8\r\n0\r\n",
+         7,
+         1,
+         {7, 0, 0, 8, 1}},
+        {"a negative row in the file stays negative",
+         "1\n-5\n3\n4\n5\n",
+         "1\n-5\n3\n4\n9\n",
+         3,
+         9,
+         {9, -5, 3, 4, 9}},
+        {"the file is gone", "-5\n-6\n0\n0\n-2\n", std::nullopt, 5, 1, {-5, -6, 1, 0, -2}},
+        {"rows a short file lacks add nothing",
+         "-5\n-6\n0\n0\n-2\n",
+         "7\n",
+         5,
+         1,
+         {7, -6, 1, 0, -2}},
+        {"a row that is no number adds nothing",
+         "-5\n-6\n0\n0\n-2\n",
+         "8\nxyz\n9\n",
+         5,
+         1,
+         {8, -6, 1, 0, -2}},
+    };
+    for (const auto& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        std::filesystem::remove("wyniki.dat");
+        pisz("wyniki.dat", p.na_starcie);
+        PUNKTY punkty;
+        std::filesystem::remove("wyniki.dat");
+        if (p.teraz) {
+            pisz("wyniki.dat", *p.teraz);
+        }
+        punkty.wynik = p.wynik;
+        punkty.dodaj_wynik(p.kolory);
+
+        std::string linie;
+        for (int i = 0; i < 5; ++i) {
+            linie += std::to_string(p.po[i]) + "\n";
+            EXPECT_EQ(punkty.teksty_rekordow[i].getString().toAnsiString(),
+                      std::to_string(p.po[i]));
+        }
+        EXPECT_EQ(rekordy_z(punkty), p.po);
+        EXPECT_EQ(czytaj("wyniki.dat"), linie);
+        PUNKTY nastepna;
+        EXPECT_EQ(rekordy_z(nastepna), p.po) << "read back by the next game";
+    }
+}
+
+// Games take turns: a save that finds another game's save under way waits for it and keeps
+// what it saved; a lock that is never given up delays a save by the limit only.
+TEST_F(Rekordy, ASaveWaitsForAnotherGamesSaveButNotForever) {
+    pisz("wyniki.dat", "1\n2\n3\n4\n5\n");
+    int nasze[5] = {1, 2, 3, 4, 5};
+    std::promise<void> zalozona;
+    std::thread inna_gra([&zalozona] {
+        // Between its read and its replace: a save coming now must wait for the new file.
+        const BLOKADA_ZAPISU blokada("wyniki.dat", std::chrono::seconds(1));
+        zalozona.set_value();
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ZAPIS_PLIKU zapis;
+        const int jej[5] = {1, 77, 3, 4, 5};
+        zapisz_rekordy(zapis, jej, "wyniki.dat");
+    });
+    zalozona.get_future().wait();
+    nasze[2] = 30;
+    ZAPIS_PLIKU zapis;
+    // A limit far beyond the other save, however slow the disk.
+    EXPECT_TRUE(zapisz_rekordy_scalone(zapis, nasze, "wyniki.dat", std::chrono::seconds(30)));
+    inna_gra.join();
+    EXPECT_EQ(czytaj("wyniki.dat"), "1\n77\n30\n4\n5\n");
+
+    const BLOKADA_ZAPISU na_zawsze("wyniki.dat", std::chrono::seconds(1));
+    ASSERT_TRUE(na_zawsze.zalozona());
+    EXPECT_FALSE(BLOKADA_ZAPISU("wyniki.dat", std::chrono::milliseconds(20)).zalozona());
+    nasze[4] = 50;
+    EXPECT_TRUE(zapisz_rekordy_scalone(zapis, nasze, "wyniki.dat", std::chrono::milliseconds(20)));
+    EXPECT_EQ(czytaj("wyniki.dat"), "1\n77\n30\n4\n50\n");
 }
 
 TEST_F(Rekordy, TheLoaderReadsStreamsLikeTheFile) {

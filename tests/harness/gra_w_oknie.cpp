@@ -10,10 +10,12 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
+#include <vector>
 
 namespace okno {
 
@@ -163,6 +165,17 @@ Koniec uruchom_obok_gry(const std::vector<std::string>& argumenty,
     throw std::runtime_error(jak.program + " " + argumenty.front() + " did not end in time");
 }
 
+namespace {
+
+// Windows of the games a test drives at this moment: a second game on the same server must
+// not take the first one's window for its own, even where no window names its process.
+std::vector<Window>& okna_gier() {
+    static std::vector<Window> okna;
+    return okna;
+}
+
+}  // namespace
+
 GraWOknie::GraWOknie(OpcjeGry opcje)
     : serwer_(SerwerX::wspolny()),
       katalog_("zelvon-gra"),
@@ -249,6 +262,8 @@ GraWOknie::~GraWOknie() {
     }
     proces_->zabij();
     serwer_.ostatni_blad();  // errors about the vanished window are no news
+    okna_gier().erase(std::remove(okna_gier().begin(), okna_gier().end(), okno_),
+                      okna_gier().end());
 }
 
 std::string GraWOknie::stderr_gry() const {
@@ -272,8 +287,11 @@ void GraWOknie::znajdz_okno() {
             for (Window kandydat : serwer_.okna_najwyzsze()) {
                 const auto pid = serwer_.pid_okna(kandydat);
                 if (serwer_.nazwa_okna(kandydat) == std::optional<std::string>("Zelvon") &&
-                    (!pid || *pid == proces_->pid())) {
+                    (!pid || *pid == proces_->pid()) &&
+                    std::find(okna_gier().begin(), okna_gier().end(), kandydat) ==
+                        okna_gier().end()) {
                     okno_ = kandydat;
+                    okna_gier().push_back(okno_);
                     return true;
                 }
             }

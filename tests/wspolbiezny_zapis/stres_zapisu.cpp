@@ -1,0 +1,276 @@
+// Many games saving records into one file at once, through the game's own records code:
+//   stres_zapisu [processes [saves]]   (8 and 200 by default)
+// starts that many copies of itself in a fresh directory, each raising the record of its own row
+// (process p: row p % 5) at every save, and reads the file all the while: every read must find
+// five whole lines, and no row may ever go down. At the end each row must hold the highest
+// value any process gave it. Exit 0 when all of that holds; the figures go to stdout.
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "punkty.h"
+
+#ifdef _WIN32
+#include <process.h>
+#include <windows.h>
+#else
+#include <spawn.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+extern char** environ;
+#endif
+
+namespace {
+
+namespace fs = std::filesystem;
+
+#ifdef _WIN32
+const bool kWindows = true;
+const char kKoniecLinii[] = "\r\n";
+using Proces = intptr_t;
+
+Proces uruchom(const std::string& program, const std::vector<std::string>& argumenty) {
+    // The C runtime joins the arguments with spaces: the program's path is quoted for it.
+    std::vector<std::string> slowa = {"\"" + program + "\""};
+    slowa.insert(slowa.end(), argumenty.begin(), argumenty.end());
+    std::vector<const char*> argv;
+    for (const auto& slowo : slowa) {
+        argv.push_back(slowo.c_str());
+    }
+    argv.push_back(nullptr);
+    return _spawnv(_P_NOWAIT, program.c_str(), argv.data());
+}
+
+// None while it runs, else whether it ended with 0.
+std::optional<bool> koniec_procesu(Proces proces) {
+    const auto uchwyt = reinterpret_cast<HANDLE>(proces);
+    if (proces == -1) {
+        return false;
+    }
+    if (WaitForSingleObject(uchwyt, 0) == WAIT_TIMEOUT) {
+        return std::nullopt;
+    }
+    DWORD kod = 1;
+    GetExitCodeProcess(uchwyt, &kod);
+    CloseHandle(uchwyt);
+    return kod == 0;
+}
+
+void przerwa() {
+    Sleep(1);
+}
+#else
+const bool kWindows = false;
+const char kKoniecLinii[] = "\n";
+using Proces = pid_t;
+
+Proces uruchom(const std::string& program, const std::vector<std::string>& argumenty) {
+    std::vector<std::string> slowa = {program};
+    slowa.insert(slowa.end(), argumenty.begin(), argumenty.end());
+    std::vector<char*> argv;
+    for (auto& slowo : slowa) {
+        argv.push_back(slowo.data());
+    }
+    argv.push_back(nullptr);
+    pid_t pid = -1;
+    return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0 ? pid
+                                                                                           : -1;
+}
+
+std::optional<bool> koniec_procesu(Proces proces) {
+    int status = 0;
+    if (proces <= 0) {
+        return false;
+    }
+    const pid_t wynik = waitpid(proces, &status, WNOHANG);
+    if (wynik == 0) {
+        return std::nullopt;
+    }
+    return wynik == proces && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void przerwa() {
+    const timespec milisekunda{0, 1000000};
+    nanosleep(&milisekunda, nullptr);
+}
+#endif
+
+// Process p's k-th save (k from 1): values of different processes never meet, and each
+// process's values grow.
+int wartosc(int proces, int procesy, int zapis) {
+    return zapis * procesy + proces;
+}
+
+// One game: what it loads at start-up, then one record after another in its own row, each
+// offered the way the board offers a score.
+int dziecko(int proces, int procesy, int zapisy) {
+    PUNKTY punkty;
+    for (int k = 1; k <= zapisy; ++k) {
+        punkty.wynik = wartosc(proces, procesy, k);
+        punkty.dodaj_wynik(3 + proces % 5);
+    }
+    return 0;
+}
+
+// The five values of a whole file: five lines, each a number and this system's line end.
+bool cale(const std::string& tresc, int (&rekordy)[5]) {
+    std::size_t poczatek = 0;
+    for (int& rekord : rekordy) {
+        const std::size_t koniec = tresc.find(kKoniecLinii, poczatek);
+        if (koniec == std::string::npos || koniec == poczatek) {
+            return false;
+        }
+        const std::string liczba = tresc.substr(poczatek, koniec - poczatek);
+        if (liczba.find_first_not_of("-0123456789") != std::string::npos) {
+            return false;
+        }
+        rekord = std::atoi(liczba.c_str());
+        poczatek = koniec + std::strlen(kKoniecLinii);
+    }
+    return poczatek == tresc.size();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 5 && std::strcmp(argv[1], "dziecko") == 0) {
+        return dziecko(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+    }
+    const int procesy = argc > 1 ? std::atoi(argv[1]) : 8;
+    const int zapisy = argc > 2 ? std::atoi(argv[2]) : 200;
+    if (procesy < 1 || zapisy < 1) {
+        std::cerr << "usage: stres_zapisu [processes [saves]]\n";
+        return 2;
+    }
+    const std::string program = fs::absolute(argv[0]).string();
+    const fs::path katalog =
+        fs::temp_directory_path() /
+        ("zelvon-stres-" +
+         std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
+    fs::create_directory(katalog);
+    fs::current_path(katalog);
+    std::ofstream(plik_rekordow) << "0\n0\n0\n0\n0\n";
+
+    const auto poczatek = std::chrono::steady_clock::now();
+    std::vector<Proces> dzieci;
+    for (int p = 0; p < procesy; ++p) {
+        dzieci.push_back(uruchom(program, {"dziecko", std::to_string(p), std::to_string(procesy),
+                                           std::to_string(zapisy)}));
+    }
+
+    // The reader: whole files only, and no row ever lower than it was.
+    int bledy = 0;
+    long odczyty = 0;
+    long zajety = 0;
+    int widziane[5] = {0, 0, 0, 0, 0};
+    const auto czytaj = [&] {
+        std::ifstream wejscie(plik_rekordow, std::ios::binary);
+        if (!wejscie) {
+            ++zajety;
+            // Windows keeps a file being replaced from being opened for that moment; a POSIX
+            // rename leaves no moment without the file.
+            if (!kWindows && ++bledy <= 5) {
+                std::cerr << "the records file could not be opened\n";
+            }
+            return;
+        }
+        std::ostringstream tresc;
+        tresc << wejscie.rdbuf();
+        int rekordy[5];
+        ++odczyty;
+        if (!cale(tresc.str(), rekordy)) {
+            if (++bledy <= 5) {
+                std::cerr << "not a whole file: \"" << tresc.str() << "\"\n";
+            }
+            return;
+        }
+        for (int i = 0; i < 5; ++i) {
+            if (rekordy[i] < widziane[i] && ++bledy <= 5) {
+                std::cerr << "row " << i << " went down from " << widziane[i] << " to "
+                          << rekordy[i] << "\n";
+            }
+            widziane[i] = std::max(widziane[i], rekordy[i]);
+        }
+    };
+    // Read while any of them still saves.
+    int nieudane = 0;
+    while (!dzieci.empty()) {
+        czytaj();
+        przerwa();
+        for (auto dziecko = dzieci.begin(); dziecko != dzieci.end();) {
+            const auto koniec = koniec_procesu(*dziecko);
+            if (koniec) {
+                nieudane += *koniec ? 0 : 1;
+                dziecko = dzieci.erase(dziecko);
+            } else {
+                ++dziecko;
+            }
+        }
+    }
+    const double sekundy =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - poczatek).count();
+
+    int oczekiwane[5] = {0, 0, 0, 0, 0};
+    for (int p = 0; p < procesy; ++p) {
+        oczekiwane[p % 5] = std::max(oczekiwane[p % 5], wartosc(p, procesy, zapisy));
+    }
+    int koncowe[5] = {0, 0, 0, 0, 0};
+    std::ifstream wejscie(plik_rekordow, std::ios::binary);
+    std::ostringstream tresc;
+    tresc << wejscie.rdbuf();
+    wejscie.close();
+    const bool caly_plik = cale(tresc.str(), koncowe);
+    bool zgodne = caly_plik;
+    for (int i = 0; i < 5; ++i) {
+        zgodne = zgodne && koncowe[i] == oczekiwane[i];
+    }
+    std::vector<std::string> pozostale;
+    for (const auto& wpis : fs::directory_iterator(".")) {
+        pozostale.push_back(wpis.path().filename().string());
+    }
+
+    std::cout << procesy << " processes x " << zapisy << " saves in " << sekundy << " s; "
+              << odczyty << " reads of the file meanwhile (" << zajety << " times it could not be"
+              << " opened), " << bledy << " faults seen\n";
+    std::cout << "rows at the end:";
+    for (int i = 0; i < 5; ++i) {
+        std::cout << " " << koncowe[i] << " (highest given " << oczekiwane[i] << ")";
+    }
+    std::cout << "\n";
+    fs::current_path(katalog.parent_path());
+    fs::remove_all(katalog);
+
+    bool dobrze = true;
+    if (nieudane > 0) {
+        std::cerr << nieudane << " saving processes failed\n";
+        dobrze = false;
+    }
+    if (bledy > 0 || odczyty == 0) {
+        std::cerr << "the reader saw " << bledy << " faults in " << odczyty << " reads\n";
+        dobrze = false;
+    }
+    if (!zgodne) {
+        std::cerr << "the rows at the end are not the highest values given: \"" << tresc.str()
+                  << "\"\n";
+        dobrze = false;
+    }
+    if (pozostale.size() != 1) {
+        std::cerr << "left in the directory:";
+        for (const auto& nazwa : pozostale) {
+            std::cerr << " " << nazwa;
+        }
+        std::cerr << "\n";
+        dobrze = false;
+    }
+    return dobrze ? 0 : 1;
+}
