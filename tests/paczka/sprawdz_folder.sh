@@ -170,7 +170,6 @@ for xdg in "" "$dom/dane"; do
     fi
     chown -R "$uid:$gid" "$dom"
     przed="$(spis_domu "$dane")"
-    touch "$praca/znacznik"
 
     (cd "$dom" && "${jako_gracz[@]}" "$folder/add-to-menu.sh") >"$praca/menu.log" 2>&1 ||
         { echo "FAIL: add-to-menu.sh failed:"; cat "$praca/menu.log"; exit 1; }
@@ -208,11 +207,10 @@ for xdg in "" "$dom/dane"; do
     roznica="$(diff <(echo "$przed") <(spis_domu "$dane") || true)"
     [ -z "$roznica" ] ||
         { echo "FAIL: after --remove the home is not as it was (< before, > after):"; echo "$roznica"; exit 1; }
-    # Nothing anywhere else: the system's own mounts, the package cache and the X server's
-    # socket aside, and this script's directory, which is root's.
+    # Nothing anywhere else: all the player can write outside the home is a file of the
+    # player's own, in a directory anyone may write (elsewhere the script would have failed).
     poza="$(find / -xdev \( -path /proc -o -path /sys -o -path /dev -o -path "$dom" \
-        -o -path "$praca" -o -path /var/cache/apt/archives -o -path /tmp/.X11-unix \) -prune \
-        -o -newer "$praca/znacznik" -print)"
+        -o -path /var/cache/apt/archives \) -prune -o -user "$uid" -print)"
     [ -z "$poza" ] ||
         { echo "FAIL: written outside the home:"; echo "$poza"; exit 1; }
     echo "--remove left the home as it was but for the records; nothing written outside it"
