@@ -453,6 +453,31 @@ testing() {
     usun_korzen "$gracz"
 }
 
+# The window tests, run here against the tarball's game in a fresh copy of the root: the game
+# runs in a chroot, the tests outside it, on their own Xvfb (reached through its abstract socket,
+# which a chroot shares). Their directories are made under the root's /tmp, and inside the root
+# the root's own path leads back to / , so a path the tests give the game means the same on
+# both sides. Taken by hand, not by the test command: it is the whole window suite once more.
+okna_testing() {
+    local przenosna="$1" testy="$2" tar folder gra
+    tar="$(plik_przenosnej "$przenosna" 'zelvon-*-linux-x86_64.tar.gz')"
+    gracz_testing
+    tar -xzf "$tar" -C "$gracz/zelvon/gra" --no-same-owner
+    folder="$(tar -tzf "$tar" | sed -n '1s|/.*||p')"
+    mkdir -p "$gracz$(dirname "$gracz")"
+    ln -s / "$gracz$gracz"
+    gra="$katalog/gra-w-korzeniu"
+    printf '#!/bin/sh
+# The game in the testing root, started in the directory it is started from.
+exec chroot %q /usr/bin/env --chdir="$PWD" %q "$@"
+' \
+        "$gracz" "/zelvon/gra/$folder/zelvon" >"$gra"
+    chmod 755 "$gra"
+    (cd "$gracz/tmp" && TMPDIR="$gracz/tmp" ZELVON_GRA="$gra" "$testy") &
+    wait $! || { usun_korzen "$gracz"; exit 1; }
+    usun_korzen "$gracz"
+}
+
 # One block, read whole before it runs: the script may be edited while a long run is going.
 {
     case "$polecenie" in
@@ -468,6 +493,10 @@ testing() {
         korzen-testing)
             rm -f "$pominiety"
             korzen_testing
+            ;;
+        testing-okna)
+            [ $# -eq 4 ] || uzycie
+            okna_testing "$(cd "$3" && pwd)" "$(cd "$(dirname "$4")" && pwd)/$(basename "$4")"
             ;;
         testing-deb | testing-folder | testing-menu)
             [ $# -eq 4 ] || uzycie
