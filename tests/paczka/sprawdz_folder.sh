@@ -84,14 +84,14 @@ polecenie_wpisu() {
     local wartosc="$1" tekst="" slowo="" c i w_cudzyslowie=0 jest=0
     for ((i = 0; i < ${#wartosc}; i++)); do
         c="${wartosc:i:1}"
-        if [ "$c" = '\' ] && [ $((i + 1)) -lt ${#wartosc} ]; then
+        if [ "$c" = "\\" ] && [ $((i + 1)) -lt ${#wartosc} ]; then
             i=$((i + 1))
             case "${wartosc:i:1}" in
                 s) c=' ' ;;
                 n) c=$'\n' ;;
                 t) c=$'\t' ;;
                 r) c=$'\r' ;;
-                '\') c='\' ;;
+                "\\") c="\\" ;;
                 *) c="\\${wartosc:i:1}" ;;
             esac
         fi
@@ -103,7 +103,7 @@ polecenie_wpisu() {
         if [ "$w_cudzyslowie" -eq 1 ]; then
             if [ "$c" = '"' ]; then
                 w_cudzyslowie=0
-            elif [ "$c" = '\' ] && [[ "${tekst:i+1:1}" == [\"\`\$\\] ]]; then
+            elif [ "$c" = "\\" ] && [[ "${tekst:i+1:1}" == [\"\`\$\\] ]]; then
                 i=$((i + 1))
                 slowo+="${tekst:i:1}"
             elif [ -z "$c" ]; then
@@ -117,12 +117,14 @@ polecenie_wpisu() {
             jest=1
         elif [ -z "$c" ] || [ "$c" = ' ' ] || [ "$c" = $'\t' ]; then
             if [ "$jest" -eq 1 ]; then
-                case "$slowo" in
-                    %[fFuU]) ;;
-                    *%[!%]* | *%) echo "FAIL: Exec=$wartosc has a field code the test cannot expand"
-                        exit 1 ;;
-                    *) polecenie+=("${slowo//%%/%}") ;;
-                esac
+                if [[ "$slowo" == %[fFuU] ]]; then
+                    :
+                elif [[ "${slowo//%%/}" == *%* ]]; then
+                    echo "FAIL: Exec=$wartosc has a field code the test cannot expand"
+                    exit 1
+                else
+                    polecenie+=("${slowo//%%/%}")
+                fi
             fi
             slowo=""
             jest=0
@@ -175,7 +177,7 @@ for xdg in "" "$dom/dane"; do
         { echo "FAIL: add-to-menu.sh failed:"; cat "$praca/menu.log"; exit 1; }
     dodane="$(comm -13 <(echo "$przed") <(spis_domu "$dane") | grep -v '^d ' | awk '{ print $NF }' || true)"
     echo "added:"
-    sed 's/^/  /' <<<"$dodane"
+    awk '{ print "  " $0 }' <<<"$dodane"
     wzgledne="${dane#"$dom"/}"
     if grep -Ev "^$wzgledne/(applications|icons)/" <<<"$dodane" | grep -q .; then
         echo "FAIL: add-to-menu.sh added files outside $dane/applications and icons"

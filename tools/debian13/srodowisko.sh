@@ -13,6 +13,8 @@
 #       in a fresh copy of the testing root: the .deb installed with apt-get and played from its
 #       menu entry; the tarball's game played from its folder; the folder's menu script
 #       (PRZENOSNA holds the tarball and the .deb, OKNO_GRY is tests/paczka/okno_gry)
+#   srodowisko.sh testing-okna KATALOG PRZENOSNA TESTY_OKNA
+#       the window tests (tests/testy_okna) against the tarball's game in a fresh copy
 # A testing root that cannot be made for a reason on the archive's side (testing changes every
 # day) is skipped with the reason: exit 77, as for want of root.
 # Needs root (chroot, mount), debootstrap and debian-archive-keyring on the machine.
@@ -24,6 +26,7 @@ uzycie() {
     echo "usage: srodowisko.sh korzen|testy|instalacja|paczka KATALOG [OUTDIR]" >&2
     echo "       srodowisko.sh korzen-testing KATALOG" >&2
     echo "       srodowisko.sh testing-deb|testing-folder|testing-menu KATALOG PRZENOSNA OKNO_GRY" >&2
+    echo "       srodowisko.sh testing-okna KATALOG PRZENOSNA TESTY_OKNA" >&2
     exit 2
 }
 [ $# -ge 2 ] || uzycie
