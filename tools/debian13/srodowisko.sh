@@ -9,11 +9,12 @@
 #   srodowisko.sh instalacja KATALOG     the package installed into a fresh root and played
 #   srodowisko.sh paczka KATALOG OUTDIR  the roots, the build and the package, copied to OUTDIR
 #   srodowisko.sh korzen-testing KATALOG                     the testing roots, made once
-#   srodowisko.sh testing-deb|testing-folder|testing-menu KATALOG PRZENOSNA OKNO_GRY
-#       in a fresh copy of the testing root: the .deb installed with apt-get and played from its
-#       menu entry; the tarball's game played from its folder; the folder's menu script
-#       (PRZENOSNA holds the tarball and the .deb, OKNO_GRY is tests/paczka/okno_gry)
-#   srodowisko.sh testing-okna KATALOG PRZENOSNA TESTY_OKNA
+#   srodowisko.sh testing-deb KATALOG DEB OKNO_GRY
+#   srodowisko.sh testing-folder|testing-menu KATALOG TARBALL OKNO_GRY
+#       in a fresh copy of the testing root: the portable game's .deb installed with apt-get and
+#       played from its menu entry; the tarball's game played from its folder; the folder's menu
+#       script (OKNO_GRY is tests/paczka/okno_gry)
+#   srodowisko.sh testing-okna KATALOG TARBALL TESTY_OKNA
 #       the window tests (tests/testy_okna) against the tarball's game in a fresh copy
 # A testing root that cannot be made for a reason on the archive's side (testing changes every
 # day) is skipped with the reason: exit 77, as for want of root.
@@ -25,8 +26,8 @@ polecenie="${1:-}"
 uzycie() {
     echo "usage: srodowisko.sh korzen|testy|instalacja|paczka KATALOG [OUTDIR]" >&2
     echo "       srodowisko.sh korzen-testing KATALOG" >&2
-    echo "       srodowisko.sh testing-deb|testing-folder|testing-menu KATALOG PRZENOSNA OKNO_GRY" >&2
-    echo "       srodowisko.sh testing-okna KATALOG PRZENOSNA TESTY_OKNA" >&2
+    echo "       srodowisko.sh testing-deb|testing-folder|testing-menu KATALOG DEB|TARBALL OKNO_GRY" >&2
+    echo "       srodowisko.sh testing-okna KATALOG TARBALL TESTY_OKNA" >&2
     exit 2
 }
 [ $# -ge 2 ] || uzycie
@@ -418,6 +419,193 @@ gracz_testing() {
     chmod 755 "$r/zelvon" "$r/zelvon/gra"
 }
 
+testing() {
+    local r="$1" zrodla="$2" suite
+    echo 'Acquire::Check-Valid-Until "false";' >"$r/etc/apt/apt.conf.d/50zelvon-valid-until"
+    awk '{ print "deb " $1 " " $2 " main" }' <<<"$zrodla" >"$r/etc/apt/sources.list"
+    zamontuj "$r"
+    if ! w_korzeniu "$r" apt-get update -q >"$katalog/apt-update.log" 2>&1; then
+        awk '$2 != "testing" { print $2 }' <<<"$zrodla" | while read -r suite; do
+            if grep -Eq " $suite Release' does not have a Release file" \
+                "$katalog/apt-update.log"; then
+                komunikat "the archive has no $suite: left out"
+                sed -i "/ $suite main\$/d" "$r/etc/apt/sources.list"
+            fi
+        done
+        w_korzeniu "$r" apt-get update -q >"$katalog/apt-update.log" 2>&1 ||
+            nie_powstal "$katalog/apt-update.log" "apt-get update in the testing root failed"
+    fi
+    odmontuj_pod "$r"
+}
+
+zrob_czysty() {
+    [ -f "$czysty" ] && return
+    local zrodla mirror
+    zrodla="$(zrodla_maszyny)"
+    mirror="$(awk -v w="$wydanie" '$2 == w { print $1; exit }' <<<"$zrodla")"
+    if [ -z "$mirror" ]; then
+        komunikat "the machine's apt sources name no Debian archive for its own release"
+        exit 1
+    fi
+    [ -f "$klucze" ] || { komunikat "$klucze is missing (debian-archive-keyring)"; exit 1; }
+    local tymczasowy="$katalog/debootstrap"
+    usun_korzen "$tymczasowy"
+    mkdir -p "$archiwa"
+    komunikat "debootstrap $wydanie from $mirror"
+    # Debian 12's debootstrap knows testing by no code name of its own: unstable's script serves.
+    local skrypt=()
+    [ "$wydanie" = trixie ] || skrypt=(/usr/share/debootstrap/scripts/sid)
+    # The Release file must verify against Debian's keyring, which holds the Debian 13 keys;
+    # without gpgv debootstrap would carry on unchecked, --force-check-gpg stops it instead.
+    debootstrap --variant=minbase --force-check-gpg --keyring="$klucze" \
+        --cache-dir="$archiwa" "$wydanie" "$tymczasowy" "$mirror" "${skrypt[@]}" \
+        >"$katalog/debootstrap.log" 2>&1 || {
+        # The packages' scripts log inside the root.
+        [ ! -f "$tymczasowy/debootstrap/debootstrap.log" ] ||
+            cat "$tymczasowy/debootstrap/debootstrap.log" >>"$katalog/debootstrap.log"
+        nie_powstal "$katalog/debootstrap.log" "debootstrap failed"
+    }
+    # And the key that signed it must be one of Debian 13's own.
+    local klucz
+    klucz="$(sed -n 's/^I: Valid Release signature (key id \([0-9A-F]*\)).*/\1/p' \
+        "$katalog/debootstrap.log")"
+    [ -n "$klucz" ] || { komunikat "debootstrap did not verify the Release signature"; exit 1; }
+    klucz_wydania "$klucz" || {
+        komunikat "the Release file is signed by $klucz, no $wydanie key of $klucze"
+        exit 1
+    }
+    # The suites the machine uses for its own release, under Debian 13's names.
+    if [ "$wydanie" = trixie ]; then
+        awk '{ print "deb " $1 " " $2 " main" }' <<<"$zrodla" >"$tymczasowy/etc/apt/sources.list"
+    else
+        zrodla_testing "$tymczasowy" "$zrodla"
+    fi
+    tar --numeric-owner -C "$tymczasowy" -cf "$czysty.czesc" .
+    mv "$czysty.czesc" "$czysty"
+    usun_korzen "$tymczasowy"
+}
+
+# A root unpacked from the pristine one, with packages installed. A marker names the packages,
+# so a changed list makes it anew.
+zrob_korzen() {
+    local r="$1"
+    shift
+    local znacznik="$r/.zelvon-pakiety"
+    if [ -f "$znacznik" ] && [ "$(cat "$znacznik")" = "$*" ]; then
+        return
+    fi
+    usun_korzen "$r"
+    mkdir -p "$r"
+    tar --numeric-owner -C "$r" -xf "$czysty"
+    zamontuj "$r"
+    komunikat "installing into $(basename "$r"): $*"
+    {
+        w_korzeniu "$r" apt-get update -q &&
+            w_korzeniu "$r" apt-get install -y -q --no-install-recommends "$@"
+    } >"$r.log" 2>&1 || nie_powstal "$r.log" "apt-get in $(basename "$r") failed (log: $r.log)"
+    odmontuj_pod "$r"
+    echo "$*" >"$znacznik"
+}
+
+korzenie() {
+    zrob_czysty
+    zrob_korzen "$budowa" "${pakiety_budowy[@]}"
+}
+
+# --- The build, its tests and the package -------------------------------------------------------
+# The sources are mounted read-only at /zelvon/zrodla; the build tree stays in the root, so a
+# second run rebuilds only what changed.
+testy() {
+    korzenie
+    zamontuj "$budowa"
+    mkdir -p "$budowa/zelvon/zrodla"
+    mount --bind "$root" "$budowa/zelvon/zrodla"
+    mount -o remount,bind,ro "$budowa/zelvon/zrodla"
+    w_korzeniu "$budowa" bash -euo pipefail -c '
+        echo "== $(g++ --version | head -n1), SFML $(dpkg-query -W -f="\${Version}" libsfml-dev)"
+        # Only the game, what it installs, and the unit and window tests: sanitizers, fuzzing,
+        # benchmarks and the Windows game are the main build'"'"'s. cpack then installs without
+        # building everything first.
+        cmake -S /zelvon/zrodla -B /zelvon/budowa -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DZELVON_TESTS=ON -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+            >/zelvon/cmake.log || { cat /zelvon/cmake.log; exit 1; }
+        cmake --build /zelvon/budowa -j '"$jobs"' --target zelvon ikony dokumentacja_pakietu \
+            testy_jednostkowe testy_okna okno_gry >/zelvon/budowa.log 2>&1 ||
+            { tail -n 60 /zelvon/budowa.log; exit 1; }
+        if grep -q "warning:" /zelvon/budowa.log; then
+            grep -A3 "warning:" /zelvon/budowa.log
+            echo "FAIL: the build warns"
+            exit 1
+        fi
+        cd /zelvon/budowa
+        ctest -L "^(unit|okno)\$" -j '"$jobs"' --output-on-failure
+        rm -rf /zelvon/deb
+        cpack -G DEB -B /zelvon/deb >/zelvon/cpack.log 2>&1 || { cat /zelvon/cpack.log; exit 1; }
+    '
+    rm -rf "$deb_dir"
+    mkdir -p "$deb_dir"
+    cp "$budowa"/zelvon/deb/zelvon_*.deb "$deb_dir/"
+    cp "$budowa/zelvon/budowa/tests/okno_gry" "$deb_dir/"
+    local deb
+    deb="$(cd "$budowa/zelvon/deb" && ls zelvon_*.deb)"
+    # The package's fields, contents, desktop data and Debian 13's lintian.
+    w_korzeniu "$budowa" env ZELVON_ETAPY=paczka ZELVON_DEB="/zelvon/deb/$deb" \
+        bash /zelvon/zrodla/tests/paczka/sprawdz_paczke.sh /zelvon/budowa \
+        /zelvon/budowa/tests/okno_gry "$(wersja_deb "$deb_dir/$deb")" 2.6
+}
+
+wersja_deb() {
+    dpkg-deb -f "$1" Version
+}
+
+# --- The player's install -------------------------------------------------------------------------
+instalacja() {
+    local debs=("$deb_dir"/zelvon_*.deb)
+    [ -f "${debs[0]}" ] || { komunikat "no package in $deb_dir: run testy first"; exit 1; }
+    zrob_czysty
+    # Fresh each time: the package goes into a root that has never seen it.
+    rm -f "$gracz/.zelvon-pakiety"
+    zrob_korzen "$gracz" "${pakiety_gracza[@]}"
+    zamontuj "$gracz"
+    mkdir -p "$gracz/zelvon/zrodla" "$gracz/zelvon/deb"
+    mount --bind "$root/tests/paczka" "$gracz/zelvon/zrodla"
+    mount -o remount,bind,ro "$gracz/zelvon/zrodla"
+    cp "${debs[0]}" "$deb_dir/okno_gry" "$gracz/zelvon/deb/"
+    chmod 755 "$gracz/zelvon" "$gracz/zelvon/deb"
+    w_korzeniu "$gracz" env ZELVON_ETAPY=instalacja \
+        ZELVON_DEB="/zelvon/deb/$(basename "${debs[0]}")" \
+        bash /zelvon/zrodla/sprawdz_paczke.sh /nonexistent /zelvon/deb/okno_gry \
+        "$(wersja_deb "${debs[0]}")" 2.6
+    odmontuj_pod "$gracz"
+    usun_korzen "$gracz"
+}
+
+# --- Debian testing: the portable game in a player's root ----------------------------------------
+# Why the root test was skipped: the tests in the root skip for the same reason rather than try
+# the archive again. Making the root anew starts by forgetting it.
+pominiety="$katalog/pominiety"
+korzen_testing() {
+    zrob_czysty
+    zrob_korzen "$wzor" "${pakiety_testing[@]}"
+}
+
+# A fresh copy of the player's root with the tests' scripts mounted read-only at /zelvon/zrodla,
+# and the driver and the file under test in /zelvon/gra.
+gracz_testing() {
+    local r="$gracz" plik
+    korzen_testing
+    usun_korzen "$r"
+    cp -a --reflink=auto "$wzor" "$r"
+    zamontuj "$r"
+    mkdir -p "$r/zelvon/zrodla" "$r/zelvon/gra"
+    mount --bind "$root/tests/paczka" "$r/zelvon/zrodla"
+    mount -o remount,bind,ro "$r/zelvon/zrodla"
+    for plik in "$@"; do
+        cp "$plik" "$r/zelvon/gra/"
+    done
+    chmod 755 "$r/zelvon" "$r/zelvon/gra"
+}
+
 # The one file of the pattern in the portable build's directory.
 plik_przenosnej() {
     local pliki
@@ -429,27 +617,27 @@ plik_przenosnej() {
     echo "${pliki[0]}"
 }
 
+# The portable game's package or tarball played in a fresh copy: the step, the file, the driver.
 testing() {
-    local krok="$1" przenosna="$2" okno="$3" deb tar
+    local krok="$1" plik="$2" okno="$3"
     if [ -f "$pominiety" ]; then
         echo "SKIP: no testing root, $(cat "$pominiety")"
         exit 77
     fi
     [ -x "$okno" ] || { komunikat "$okno is not the built okno_gry"; exit 1; }
-    deb="$(plik_przenosnej "$przenosna" 'zelvon_*~deb14_amd64.deb')"
-    tar="$(plik_przenosnej "$przenosna" 'zelvon-*-linux-x86_64.tar.gz')"
+    [ -f "$plik" ] || { komunikat "no $plik: the portable build makes it"; exit 1; }
     case "$krok" in
         deb)
-            gracz_testing "$deb" "$okno"
+            gracz_testing "$plik" "$okno"
             w_korzeniu "$gracz" env ZELVON_ETAPY=instalacja \
-                ZELVON_DEB="/zelvon/gra/$(basename "$deb")" \
+                ZELVON_DEB="/zelvon/gra/$(basename "$plik")" \
                 bash /zelvon/zrodla/sprawdz_paczke.sh /nonexistent /zelvon/gra/okno_gry \
-                "$(wersja_deb "$deb")" -
+                "$(wersja_deb "$plik")" static
             ;;
         folder | menu)
-            gracz_testing "$tar" "$okno"
+            gracz_testing "$plik" "$okno"
             w_korzeniu "$gracz" env ZELVON_ETAPY="$krok" \
-                bash /zelvon/zrodla/sprawdz_folder.sh "/zelvon/gra/$(basename "$tar")" \
+                bash /zelvon/zrodla/sprawdz_folder.sh "/zelvon/gra/$(basename "$plik")" \
                 /zelvon/gra/okno_gry
             ;;
     esac
@@ -462,8 +650,8 @@ testing() {
 # the root's own path leads back to / , so a path the tests give the game means the same on
 # both sides. Taken by hand, not by the test command: it is the whole window suite once more.
 okna_testing() {
-    local przenosna="$1" testy="$2" tar folder gra
-    tar="$(plik_przenosnej "$przenosna" 'zelvon-*-linux-x86_64.tar.gz')"
+    local tar="$1" testy="$2" folder gra
+    [ -f "$tar" ] || { komunikat "no $tar: the portable build makes it"; exit 1; }
     gracz_testing
     tar -xzf "$tar" -C "$gracz/zelvon/gra" --no-same-owner
     folder="$(tar -tzf "$tar" | sed -n '1s|/.*||p')"
@@ -479,6 +667,10 @@ exec chroot %q /usr/bin/env --chdir="$PWD" %q "$@"
     (cd "$gracz/tmp" && TMPDIR="$gracz/tmp" ZELVON_GRA="$gra" "$testy") &
     wait $! || { usun_korzen "$gracz"; exit 1; }
     usun_korzen "$gracz"
+}
+
+bezwzgledna() {
+    echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
 }
 
 # One block, read whole before it runs: the script may be edited while a long run is going.
@@ -499,11 +691,11 @@ exec chroot %q /usr/bin/env --chdir="$PWD" %q "$@"
             ;;
         testing-okna)
             [ $# -eq 4 ] || uzycie
-            okna_testing "$(cd "$3" && pwd)" "$(cd "$(dirname "$4")" && pwd)/$(basename "$4")"
+            okna_testing "$(bezwzgledna "$3")" "$(bezwzgledna "$4")"
             ;;
         testing-deb | testing-folder | testing-menu)
             [ $# -eq 4 ] || uzycie
-            testing "${polecenie#testing-}" "$(cd "$3" && pwd)" "$(cd "$(dirname "$4")" && pwd)/$(basename "$4")"
+            testing "${polecenie#testing-}" "$(bezwzgledna "$3")" "$(bezwzgledna "$4")"
             ;;
         *) uzycie ;;
     esac
