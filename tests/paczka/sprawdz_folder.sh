@@ -57,7 +57,11 @@ folder="$praca/Moje gry/${wierzch[0]}"
 [ -x "$folder/zelvon" ] || { echo "FAIL: no ./zelvon in ${wierzch[0]}"; exit 1; }
 # What the dynamic loader cannot find here, named at once rather than by a game that cannot start.
 brakujace="$(ldd "$folder/zelvon" | grep 'not found' || true)"
-[ -z "$brakujace" ] || { echo "FAIL: the system lacks what the game needs:"; echo "$brakujace"; exit 1; }
+if [ -n "$brakujace" ]; then
+    echo "FAIL: the system lacks what the game needs:"
+    echo "$brakujace"
+    exit 1
+fi
 
 uruchom_xvfb
 
@@ -175,7 +179,7 @@ for xdg in "" "$dom/dane"; do
 
     (cd "$dom" && "${jako_gracz[@]}" "$folder/add-to-menu.sh") >"$praca/menu.log" 2>&1 ||
         { echo "FAIL: add-to-menu.sh failed:"; cat "$praca/menu.log"; exit 1; }
-    dodane="$(comm -13 <(echo "$przed") <(spis_domu "$dane") | grep -v '^d ' | awk '{ print $NF }' || true)"
+    dodane="$(comm -13 <(echo "$przed") <(spis_domu "$dane") | awk '$1 != "d" { print $NF }')"
     echo "added:"
     awk '{ print "  " $0 }' <<<"$dodane"
     wzgledne="${dane#"$dom"/}"
@@ -190,7 +194,7 @@ for xdg in "" "$dom/dane"; do
     case "$ikona" in
         /*) [ -f "$ikona" ] || { echo "FAIL: the entry's icon $ikona is missing"; exit 1; } ;;
         *) grep -Eq "^$wzgledne/icons/hicolor/[^/]+/apps/$ikona\.(png|svg)$" <<<"$dodane" ||
-            { echo "FAIL: Icon=$ikona is not among the icons added to the hicolor theme"; exit 1; } ;;
+            { echo "FAIL: Icon=$ikona is not an icon added to the hicolor theme"; exit 1; } ;;
     esac
 
     # Started as the desktop starts it: from the home, by the entry's command.
@@ -201,14 +205,18 @@ for xdg in "" "$dom/dane"; do
     else
         [ -d "$dane/zelvon" ] || { echo "FAIL: the entry did not make $dane/zelvon"; exit 1; }
     fi
-    [ ! -e "$dom/wyniki.dat" ] || { echo "FAIL: started from the menu, wyniki.dat is in the home"; exit 1; }
+    [ ! -e "$dom/wyniki.dat" ] ||
+        { echo "FAIL: started from the menu, wyniki.dat is in the home"; exit 1; }
     echo "the game closed with exit code 0, its records in $dane/zelvon"
 
     (cd "$dom" && "${jako_gracz[@]}" "$folder/add-to-menu.sh" --remove) >"$praca/menu.log" 2>&1 ||
         { echo "FAIL: add-to-menu.sh --remove failed:"; cat "$praca/menu.log"; exit 1; }
     roznica="$(diff <(echo "$przed") <(spis_domu "$dane") || true)"
-    [ -z "$roznica" ] ||
-        { echo "FAIL: after --remove the home is not as it was (< before, > after):"; echo "$roznica"; exit 1; }
+    if [ -n "$roznica" ]; then
+        echo "FAIL: after --remove the home is not as it was (< before, > after):"
+        echo "$roznica"
+        exit 1
+    fi
     # Nothing anywhere else: all the player can write outside the home is a file of the
     # player's own, in a directory anyone may write (elsewhere the script would have failed).
     poza="$(find / -xdev \( -path /proc -o -path /sys -o -path /dev -o -path "$dom" \

@@ -26,7 +26,8 @@ polecenie="${1:-}"
 uzycie() {
     echo "usage: srodowisko.sh korzen|testy|instalacja|paczka KATALOG [OUTDIR]" >&2
     echo "       srodowisko.sh korzen-testing KATALOG" >&2
-    echo "       srodowisko.sh testing-deb|testing-folder|testing-menu KATALOG DEB|TARBALL OKNO_GRY" >&2
+    echo "       srodowisko.sh testing-deb KATALOG DEB OKNO_GRY" >&2
+    echo "       srodowisko.sh testing-folder|testing-menu KATALOG TARBALL OKNO_GRY" >&2
     echo "       srodowisko.sh testing-okna KATALOG TARBALL TESTY_OKNA" >&2
     exit 2
 }
@@ -205,11 +206,18 @@ klucz_wydania() {
 # fail. Prints the log's line that tells, and returns 1 when the archive is not to blame.
 wina_archiwum() {
     local log="$1" linia
-    if grep -Eq 'NO_PUBKEY|BADSIG|signatures were invalid|is not signed|Invalid Release signature|signed by unknown key|No space left on device' "$log"; then
-        return 1
-    fi
-    linia="$(grep -Em1 'Failed getting release (signature )?file|Invalid Release file|Couldn'"'"'t download|Couldn'"'"'t find these debs|Failed to fetch|Unable to fetch|does not have a Release file|Hash Sum mismatch|unexpected size|unmet dependencies|held broken packages|has no installation candidate|Unable to locate package|dpkg: error processing package|Temporary failure resolving|Could not connect|Could not resolve' "$log")" ||
-        return 1
+    local nie_archiwum=('NO_PUBKEY' 'BADSIG' 'signatures were invalid' 'is not signed'
+                        'Invalid Release signature' 'signed by unknown key'
+                        'No space left on device')
+    local archiwum=('Failed getting release (signature )?file' 'Invalid Release file'
+                    "Couldn't download" "Couldn't find these debs" 'Failed to fetch'
+                    'Unable to fetch' 'does not have a Release file' 'Hash Sum mismatch'
+                    'unexpected size' 'unmet dependencies' 'held broken packages'
+                    'has no installation candidate' 'Unable to locate package'
+                    'dpkg: error processing package' 'Temporary failure resolving'
+                    'Could not connect' 'Could not resolve')
+    ! grep -Eq "$(IFS='|'; echo "${nie_archiwum[*]}")" "$log" || return 1
+    linia="$(grep -Em1 "$(IFS='|'; echo "${archiwum[*]}")" "$log")" || return 1
     echo "$linia"
 }
 
@@ -419,204 +427,6 @@ gracz_testing() {
     chmod 755 "$r/zelvon" "$r/zelvon/gra"
 }
 
-testing() {
-    local r="$1" zrodla="$2" suite
-    echo 'Acquire::Check-Valid-Until "false";' >"$r/etc/apt/apt.conf.d/50zelvon-valid-until"
-    awk '{ print "deb " $1 " " $2 " main" }' <<<"$zrodla" >"$r/etc/apt/sources.list"
-    zamontuj "$r"
-    if ! w_korzeniu "$r" apt-get update -q >"$katalog/apt-update.log" 2>&1; then
-        awk '$2 != "testing" { print $2 }' <<<"$zrodla" | while read -r suite; do
-            if grep -Eq " $suite Release' does not have a Release file" \
-                "$katalog/apt-update.log"; then
-                komunikat "the archive has no $suite: left out"
-                sed -i "/ $suite main\$/d" "$r/etc/apt/sources.list"
-            fi
-        done
-        w_korzeniu "$r" apt-get update -q >"$katalog/apt-update.log" 2>&1 ||
-            nie_powstal "$katalog/apt-update.log" "apt-get update in the testing root failed"
-    fi
-    odmontuj_pod "$r"
-}
-
-zrob_czysty() {
-    [ -f "$czysty" ] && return
-    local zrodla mirror
-    zrodla="$(zrodla_maszyny)"
-    mirror="$(awk -v w="$wydanie" '$2 == w { print $1; exit }' <<<"$zrodla")"
-    if [ -z "$mirror" ]; then
-        komunikat "the machine's apt sources name no Debian archive for its own release"
-        exit 1
-    fi
-    [ -f "$klucze" ] || { komunikat "$klucze is missing (debian-archive-keyring)"; exit 1; }
-    local tymczasowy="$katalog/debootstrap"
-    usun_korzen "$tymczasowy"
-    mkdir -p "$archiwa"
-    komunikat "debootstrap $wydanie from $mirror"
-    # Debian 12's debootstrap knows testing by no code name of its own: unstable's script serves.
-    local skrypt=()
-    [ "$wydanie" = trixie ] || skrypt=(/usr/share/debootstrap/scripts/sid)
-    # The Release file must verify against Debian's keyring, which holds the Debian 13 keys;
-    # without gpgv debootstrap would carry on unchecked, --force-check-gpg stops it instead.
-    debootstrap --variant=minbase --force-check-gpg --keyring="$klucze" \
-        --cache-dir="$archiwa" "$wydanie" "$tymczasowy" "$mirror" "${skrypt[@]}" \
-        >"$katalog/debootstrap.log" 2>&1 || {
-        # The packages' scripts log inside the root.
-        [ ! -f "$tymczasowy/debootstrap/debootstrap.log" ] ||
-            cat "$tymczasowy/debootstrap/debootstrap.log" >>"$katalog/debootstrap.log"
-        nie_powstal "$katalog/debootstrap.log" "debootstrap failed"
-    }
-    # And the key that signed it must be one of Debian 13's own.
-    local klucz
-    klucz="$(sed -n 's/^I: Valid Release signature (key id \([0-9A-F]*\)).*/\1/p' \
-        "$katalog/debootstrap.log")"
-    [ -n "$klucz" ] || { komunikat "debootstrap did not verify the Release signature"; exit 1; }
-    klucz_wydania "$klucz" || {
-        komunikat "the Release file is signed by $klucz, no $wydanie key of $klucze"
-        exit 1
-    }
-    # The suites the machine uses for its own release, under Debian 13's names.
-    if [ "$wydanie" = trixie ]; then
-        awk '{ print "deb " $1 " " $2 " main" }' <<<"$zrodla" >"$tymczasowy/etc/apt/sources.list"
-    else
-        zrodla_testing "$tymczasowy" "$zrodla"
-    fi
-    tar --numeric-owner -C "$tymczasowy" -cf "$czysty.czesc" .
-    mv "$czysty.czesc" "$czysty"
-    usun_korzen "$tymczasowy"
-}
-
-# A root unpacked from the pristine one, with packages installed. A marker names the packages,
-# so a changed list makes it anew.
-zrob_korzen() {
-    local r="$1"
-    shift
-    local znacznik="$r/.zelvon-pakiety"
-    if [ -f "$znacznik" ] && [ "$(cat "$znacznik")" = "$*" ]; then
-        return
-    fi
-    usun_korzen "$r"
-    mkdir -p "$r"
-    tar --numeric-owner -C "$r" -xf "$czysty"
-    zamontuj "$r"
-    komunikat "installing into $(basename "$r"): $*"
-    {
-        w_korzeniu "$r" apt-get update -q &&
-            w_korzeniu "$r" apt-get install -y -q --no-install-recommends "$@"
-    } >"$r.log" 2>&1 || nie_powstal "$r.log" "apt-get in $(basename "$r") failed (log: $r.log)"
-    odmontuj_pod "$r"
-    echo "$*" >"$znacznik"
-}
-
-korzenie() {
-    zrob_czysty
-    zrob_korzen "$budowa" "${pakiety_budowy[@]}"
-}
-
-# --- The build, its tests and the package -------------------------------------------------------
-# The sources are mounted read-only at /zelvon/zrodla; the build tree stays in the root, so a
-# second run rebuilds only what changed.
-testy() {
-    korzenie
-    zamontuj "$budowa"
-    mkdir -p "$budowa/zelvon/zrodla"
-    mount --bind "$root" "$budowa/zelvon/zrodla"
-    mount -o remount,bind,ro "$budowa/zelvon/zrodla"
-    w_korzeniu "$budowa" bash -euo pipefail -c '
-        echo "== $(g++ --version | head -n1), SFML $(dpkg-query -W -f="\${Version}" libsfml-dev)"
-        # Only the game, what it installs, and the unit and window tests: sanitizers, fuzzing,
-        # benchmarks and the Windows game are the main build'"'"'s. cpack then installs without
-        # building everything first.
-        cmake -S /zelvon/zrodla -B /zelvon/budowa -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DZELVON_TESTS=ON -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
-            >/zelvon/cmake.log || { cat /zelvon/cmake.log; exit 1; }
-        cmake --build /zelvon/budowa -j '"$jobs"' --target zelvon ikony dokumentacja_pakietu \
-            testy_jednostkowe testy_okna okno_gry >/zelvon/budowa.log 2>&1 ||
-            { tail -n 60 /zelvon/budowa.log; exit 1; }
-        if grep -q "warning:" /zelvon/budowa.log; then
-            grep -A3 "warning:" /zelvon/budowa.log
-            echo "FAIL: the build warns"
-            exit 1
-        fi
-        cd /zelvon/budowa
-        ctest -L "^(unit|okno)\$" -j '"$jobs"' --output-on-failure
-        rm -rf /zelvon/deb
-        cpack -G DEB -B /zelvon/deb >/zelvon/cpack.log 2>&1 || { cat /zelvon/cpack.log; exit 1; }
-    '
-    rm -rf "$deb_dir"
-    mkdir -p "$deb_dir"
-    cp "$budowa"/zelvon/deb/zelvon_*.deb "$deb_dir/"
-    cp "$budowa/zelvon/budowa/tests/okno_gry" "$deb_dir/"
-    local deb
-    deb="$(cd "$budowa/zelvon/deb" && ls zelvon_*.deb)"
-    # The package's fields, contents, desktop data and Debian 13's lintian.
-    w_korzeniu "$budowa" env ZELVON_ETAPY=paczka ZELVON_DEB="/zelvon/deb/$deb" \
-        bash /zelvon/zrodla/tests/paczka/sprawdz_paczke.sh /zelvon/budowa \
-        /zelvon/budowa/tests/okno_gry "$(wersja_deb "$deb_dir/$deb")" 2.6
-}
-
-wersja_deb() {
-    dpkg-deb -f "$1" Version
-}
-
-# --- The player's install -------------------------------------------------------------------------
-instalacja() {
-    local debs=("$deb_dir"/zelvon_*.deb)
-    [ -f "${debs[0]}" ] || { komunikat "no package in $deb_dir: run testy first"; exit 1; }
-    zrob_czysty
-    # Fresh each time: the package goes into a root that has never seen it.
-    rm -f "$gracz/.zelvon-pakiety"
-    zrob_korzen "$gracz" "${pakiety_gracza[@]}"
-    zamontuj "$gracz"
-    mkdir -p "$gracz/zelvon/zrodla" "$gracz/zelvon/deb"
-    mount --bind "$root/tests/paczka" "$gracz/zelvon/zrodla"
-    mount -o remount,bind,ro "$gracz/zelvon/zrodla"
-    cp "${debs[0]}" "$deb_dir/okno_gry" "$gracz/zelvon/deb/"
-    chmod 755 "$gracz/zelvon" "$gracz/zelvon/deb"
-    w_korzeniu "$gracz" env ZELVON_ETAPY=instalacja \
-        ZELVON_DEB="/zelvon/deb/$(basename "${debs[0]}")" \
-        bash /zelvon/zrodla/sprawdz_paczke.sh /nonexistent /zelvon/deb/okno_gry \
-        "$(wersja_deb "${debs[0]}")" 2.6
-    odmontuj_pod "$gracz"
-    usun_korzen "$gracz"
-}
-
-# --- Debian testing: the portable game in a player's root ----------------------------------------
-# Why the root test was skipped: the tests in the root skip for the same reason rather than try
-# the archive again. Making the root anew starts by forgetting it.
-pominiety="$katalog/pominiety"
-korzen_testing() {
-    zrob_czysty
-    zrob_korzen "$wzor" "${pakiety_testing[@]}"
-}
-
-# A fresh copy of the player's root with the tests' scripts mounted read-only at /zelvon/zrodla,
-# and the driver and the file under test in /zelvon/gra.
-gracz_testing() {
-    local r="$gracz" plik
-    korzen_testing
-    usun_korzen "$r"
-    cp -a --reflink=auto "$wzor" "$r"
-    zamontuj "$r"
-    mkdir -p "$r/zelvon/zrodla" "$r/zelvon/gra"
-    mount --bind "$root/tests/paczka" "$r/zelvon/zrodla"
-    mount -o remount,bind,ro "$r/zelvon/zrodla"
-    for plik in "$@"; do
-        cp "$plik" "$r/zelvon/gra/"
-    done
-    chmod 755 "$r/zelvon" "$r/zelvon/gra"
-}
-
-# The one file of the pattern in the portable build's directory.
-plik_przenosnej() {
-    local pliki
-    mapfile -t pliki < <(find "$1" -maxdepth 1 -name "$2")
-    if [ "${#pliki[@]}" -ne 1 ] || [ ! -f "${pliki[0]}" ]; then
-        komunikat "not one $2 in $1"
-        exit 1
-    fi
-    echo "${pliki[0]}"
-}
-
 # The portable game's package or tarball played in a fresh copy: the step, the file, the driver.
 testing() {
     local krok="$1" plik="$2" okno="$3"
@@ -658,11 +468,12 @@ okna_testing() {
     mkdir -p "$gracz$(dirname "$gracz")"
     ln -s / "$gracz$gracz"
     gra="$katalog/gra-w-korzeniu"
-    printf '#!/bin/sh
-# The game in the testing root, started in the directory it is started from.
-exec chroot %q /usr/bin/env --chdir="$PWD" %q "$@"
-' \
-        "$gracz" "/zelvon/gra/$folder/zelvon" >"$gra"
+    {
+        echo '#!/bin/sh'
+        echo '# The game in the testing root, started in the directory it is started from.'
+        printf 'exec chroot %q /usr/bin/env --chdir="$PWD" %q "$@"\n' \
+            "$gracz" "/zelvon/gra/$folder/zelvon"
+    } >"$gra"
     chmod 755 "$gra"
     (cd "$gracz/tmp" && TMPDIR="$gracz/tmp" ZELVON_GRA="$gra" "$testy") &
     wait $! || { usun_korzen "$gracz"; exit 1; }
