@@ -1,11 +1,23 @@
 #!/usr/bin/env bash
-# The game on Debian 13 from a Debian 12 machine: a minimal Debian 13 root made with debootstrap
-# and kept in the build directory, the game built, tested and packaged in a chroot of it, and the
-# package installed into a fresh copy the way a player installs it.
+# The game on Debian 13 and on Debian testing from a Debian 12 machine: minimal roots made with
+# debootstrap and kept in the build directory. On Debian 13 the game is built, tested and
+# packaged in a chroot and the package installed into a fresh copy the way a player installs it;
+# on testing, which has no SFML 2, the portable game's package and folder are played in fresh
+# copies of a root that has only what an X11 desktop has.
 #   srodowisko.sh korzen KATALOG         the roots, made once and reused
 #   srodowisko.sh testy KATALOG          build, unit and window tests, cpack, the package's checks
 #   srodowisko.sh instalacja KATALOG     the package installed into a fresh root and played
 #   srodowisko.sh paczka KATALOG OUTDIR  the roots, the build and the package, copied to OUTDIR
+#   srodowisko.sh korzen-testing KATALOG                     the testing roots, made once
+#   srodowisko.sh testing-deb KATALOG DEB OKNO_GRY
+#   srodowisko.sh testing-folder|testing-menu KATALOG TARBALL OKNO_GRY
+#       in a fresh copy of the testing root: the portable game's .deb installed with apt-get and
+#       played from its menu entry; the tarball's game played from its folder; the folder's menu
+#       script (OKNO_GRY is tests/paczka/okno_gry)
+#   srodowisko.sh testing-okna KATALOG TARBALL TESTY_OKNA
+#       the window tests (tests/testy_okna) against the tarball's game in a fresh copy
+# A testing root that cannot be made for a reason on the archive's side (testing changes every
+# day) is skipped with the reason: exit 77, as for want of root.
 # Needs root (chroot, mount), debootstrap and debian-archive-keyring on the machine.
 set -euo pipefail
 
@@ -13,6 +25,10 @@ root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 polecenie="${1:-}"
 uzycie() {
     echo "usage: srodowisko.sh korzen|testy|instalacja|paczka KATALOG [OUTDIR]" >&2
+    echo "       srodowisko.sh korzen-testing KATALOG" >&2
+    echo "       srodowisko.sh testing-deb KATALOG DEB OKNO_GRY" >&2
+    echo "       srodowisko.sh testing-folder|testing-menu KATALOG TARBALL OKNO_GRY" >&2
+    echo "       srodowisko.sh testing-okna KATALOG TARBALL TESTY_OKNA" >&2
     exit 2
 }
 [ $# -ge 2 ] || uzycie
@@ -20,7 +36,11 @@ mkdir -p "$2"
 katalog="$(cd "$2" && pwd -P)"
 jobs="$(nproc 2>/dev/null || echo 2)"
 
-wydanie=trixie
+# The release: Debian 13 by its code name, or testing, whose code name changes with each release.
+case "$polecenie" in
+    korzen-testing | testing-*) wydanie=testing ;;
+    *) wydanie=trixie ;;
+esac
 czysty="$katalog/czysty.tar"     # the minbase root as debootstrap left it
 budowa="$katalog/budowa"         # that root with the build and test packages
 gracz="$katalog/gracz"           # a fresh copy for the install, made anew each time
@@ -39,6 +59,11 @@ pakiety_budowy=(g++ make cmake pkg-config libsfml-dev libx11-dev zlib1g-dev goog
                 file dpkg-dev lintian desktop-file-utils appstream)
 # What a player's machine has beside the package: an X server.
 pakiety_gracza=(xvfb xauth)
+# On testing the portable game brings its own SFML, so the player's root has what every X11
+# desktop has and no more: an X server, OpenGL with Mesa's software driver, and the libraries
+# the game links (the portable build's README names them). Its copies are made from wzor/.
+pakiety_testing=(xvfb xauth libgl1 libgl1-mesa-dri libx11-6 libxrandr2 libudev1)
+wzor="$katalog/wzor"
 
 # chroot and mount need root: sudo without a password serves too.
 if [ "$(id -u)" -ne 0 ]; then
@@ -148,20 +173,90 @@ zrodla_maszyny() {
 # --- The roots ----------------------------------------------------------------------------------
 klucze=/usr/share/keyrings/debian-archive-keyring.gpg
 
-# Whether the key (a fingerprint) is in the keyring, on a key whose user id names Debian 13.
+# Whether the key (a fingerprint) is in the keyring, on a key whose user id names Debian 13; for
+# testing, on one of the archive's automatic signing keys (which sign testing and unstable, while
+# the stable release and security keys never do) of this machine's release or a later one: today
+# Debian 12's and 13's both sign testing, and a newer release's key is in a newer keyring.
 klucz_wydania() {
-    local gnupg
+    local gnupg najstarsze=0
+    [ "$wydanie" = trixie ] || najstarsze="$(. /etc/os-release && echo "${VERSION_ID:-0}")"
     gnupg="$(mktemp -d)"
     GNUPGHOME="$gnupg" gpg --batch --show-keys --with-colons "$klucze" 2>/dev/null |
-        awk -F: -v k="$1" '
-            function koniec_klucza() { if (pasuje && trzynastka) ok = 1; pasuje = trzynastka = 0 }
+        awk -F: -v k="$1" -v wydanie="$wydanie" -v najstarsze="$najstarsze" '
+            function koniec_klucza() { if (pasuje && wlasciwy) ok = 1; pasuje = wlasciwy = 0 }
             $1 == "pub" { koniec_klucza() }
             $1 == "fpr" && $10 == k { pasuje = 1 }
-            $1 == "uid" && $10 ~ /\(13\/trixie\)/ { trzynastka = 1 }
+            $1 == "uid" && wydanie == "trixie" && $10 ~ /\(13\/trixie\)/ { wlasciwy = 1 }
+            $1 == "uid" && wydanie == "testing" &&
+                $10 ~ /^Debian Archive Automatic Signing Key \([0-9]+\// {
+                numer = $10
+                sub(/^Debian Archive Automatic Signing Key \(/, "", numer)
+                if (numer + 0 >= najstarsze + 0) wlasciwy = 1
+            }
             END { koniec_klucza(); exit !ok }'
     local kod=$?
     rm -rf "$gnupg"
     return "$kod"
+}
+
+# Why making a testing root failed, when the archive is to blame: a Release file or package that
+# could not be fetched, a Release file without what it must list, packages that cannot be
+# installed together or whose scripts fail while testing is in flux. A bad signature, an unknown
+# key and anything of this machine's (a full disk, a missing tool) are not the archive's and
+# fail. Prints the log's line that tells, and returns 1 when the archive is not to blame.
+wina_archiwum() {
+    local log="$1" linia
+    local nie_archiwum=('NO_PUBKEY' 'BADSIG' 'signatures were invalid' 'is not signed'
+                        'Invalid Release signature' 'signed by unknown key'
+                        'No space left on device')
+    local archiwum=('Failed getting release (signature )?file' 'Invalid Release file'
+                    "Couldn't download" "Couldn't find these debs" 'Failed to fetch'
+                    'Unable to fetch' 'does not have a Release file' 'Hash Sum mismatch'
+                    'unexpected size' 'unmet dependencies' 'held broken packages'
+                    'has no installation candidate' 'Unable to locate package'
+                    'dpkg: error processing package' 'Temporary failure resolving'
+                    'Could not connect' 'Could not resolve')
+    ! grep -Eq "$(IFS='|'; echo "${nie_archiwum[*]}")" "$log" || return 1
+    linia="$(grep -Em1 "$(IFS='|'; echo "${archiwum[*]}")" "$log")" || return 1
+    echo "$linia"
+}
+
+# A failure while making the root: on testing and for the archive's reason, a skip with that
+# reason (exit 77); otherwise the failure it is.
+nie_powstal() {
+    local log="$1" powod
+    shift
+    tail -n 30 "$log" >&2
+    if [ "$wydanie" = testing ] && powod="$(wina_archiwum "$log")"; then
+        echo "the archive's side: $powod" >"$pominiety"
+        echo "SKIP: the testing root cannot be made today, $(cat "$pominiety")"
+        exit 77
+    fi
+    komunikat "$*"
+    exit 1
+}
+
+# Testing and its suites from this machine's sources. The archive may not carry testing's updates
+# or security suite (a mirror or a snapshot without them): those are left out, testing itself
+# never is. Its Release file may be past its Valid-Until on a snapshot, which apt is told to
+# accept; the signatures are checked all the same.
+zrodla_testing() {
+    local r="$1" zrodla="$2" suite
+    echo 'Acquire::Check-Valid-Until "false";' >"$r/etc/apt/apt.conf.d/50zelvon-valid-until"
+    awk '{ print "deb " $1 " " $2 " main" }' <<<"$zrodla" >"$r/etc/apt/sources.list"
+    zamontuj "$r"
+    if ! w_korzeniu "$r" apt-get update -q >"$katalog/apt-update.log" 2>&1; then
+        awk '$2 != "testing" { print $2 }' <<<"$zrodla" | while read -r suite; do
+            if grep -Eq " $suite Release' does not have a Release file" \
+                "$katalog/apt-update.log"; then
+                komunikat "the archive has no $suite: left out"
+                sed -i "/ $suite main\$/d" "$r/etc/apt/sources.list"
+            fi
+        done
+        w_korzeniu "$r" apt-get update -q >"$katalog/apt-update.log" 2>&1 ||
+            nie_powstal "$katalog/apt-update.log" "apt-get update in the testing root failed"
+    fi
+    odmontuj_pod "$r"
 }
 
 zrob_czysty() {
@@ -178,14 +273,18 @@ zrob_czysty() {
     usun_korzen "$tymczasowy"
     mkdir -p "$archiwa"
     komunikat "debootstrap $wydanie from $mirror"
+    # Debian 12's debootstrap knows testing by no code name of its own: unstable's script serves.
+    local skrypt=()
+    [ "$wydanie" = trixie ] || skrypt=(/usr/share/debootstrap/scripts/sid)
     # The Release file must verify against Debian's keyring, which holds the Debian 13 keys;
     # without gpgv debootstrap would carry on unchecked, --force-check-gpg stops it instead.
     debootstrap --variant=minbase --force-check-gpg --keyring="$klucze" \
-        --cache-dir="$archiwa" "$wydanie" "$tymczasowy" "$mirror" \
+        --cache-dir="$archiwa" "$wydanie" "$tymczasowy" "$mirror" "${skrypt[@]}" \
         >"$katalog/debootstrap.log" 2>&1 || {
-        tail -n 30 "$katalog/debootstrap.log" >&2
-        komunikat "debootstrap failed"
-        exit 1
+        # The packages' scripts log inside the root.
+        [ ! -f "$tymczasowy/debootstrap/debootstrap.log" ] ||
+            cat "$tymczasowy/debootstrap/debootstrap.log" >>"$katalog/debootstrap.log"
+        nie_powstal "$katalog/debootstrap.log" "debootstrap failed"
     }
     # And the key that signed it must be one of Debian 13's own.
     local klucz
@@ -193,11 +292,15 @@ zrob_czysty() {
         "$katalog/debootstrap.log")"
     [ -n "$klucz" ] || { komunikat "debootstrap did not verify the Release signature"; exit 1; }
     klucz_wydania "$klucz" || {
-        komunikat "the Release file is signed by $klucz, no Debian 13 key of $klucze"
+        komunikat "the Release file is signed by $klucz, no $wydanie key of $klucze"
         exit 1
     }
     # The suites the machine uses for its own release, under Debian 13's names.
-    awk '{ print "deb " $1 " " $2 " main" }' <<<"$zrodla" >"$tymczasowy/etc/apt/sources.list"
+    if [ "$wydanie" = trixie ]; then
+        awk '{ print "deb " $1 " " $2 " main" }' <<<"$zrodla" >"$tymczasowy/etc/apt/sources.list"
+    else
+        zrodla_testing "$tymczasowy" "$zrodla"
+    fi
     tar --numeric-owner -C "$tymczasowy" -cf "$czysty.czesc" .
     mv "$czysty.czesc" "$czysty"
     usun_korzen "$tymczasowy"
@@ -220,11 +323,7 @@ zrob_korzen() {
     {
         w_korzeniu "$r" apt-get update -q &&
             w_korzeniu "$r" apt-get install -y -q --no-install-recommends "$@"
-    } >"$r.log" 2>&1 || {
-        tail -n 30 "$r.log" >&2
-        komunikat "apt-get in $(basename "$r") failed (log: $r.log)"
-        exit 1
-    }
+    } >"$r.log" 2>&1 || nie_powstal "$r.log" "apt-get in $(basename "$r") failed (log: $r.log)"
     odmontuj_pod "$r"
     echo "$*" >"$znacznik"
 }
@@ -302,6 +401,89 @@ instalacja() {
     usun_korzen "$gracz"
 }
 
+# --- Debian testing: the portable game in a player's root ----------------------------------------
+# Why the root test was skipped: the tests in the root skip for the same reason rather than try
+# the archive again. Making the root anew starts by forgetting it.
+pominiety="$katalog/pominiety"
+korzen_testing() {
+    zrob_czysty
+    zrob_korzen "$wzor" "${pakiety_testing[@]}"
+}
+
+# A fresh copy of the player's root with the tests' scripts mounted read-only at /zelvon/zrodla,
+# and the driver and the file under test in /zelvon/gra.
+gracz_testing() {
+    local r="$gracz" plik
+    korzen_testing
+    usun_korzen "$r"
+    cp -a --reflink=auto "$wzor" "$r"
+    zamontuj "$r"
+    mkdir -p "$r/zelvon/zrodla" "$r/zelvon/gra"
+    mount --bind "$root/tests/paczka" "$r/zelvon/zrodla"
+    mount -o remount,bind,ro "$r/zelvon/zrodla"
+    for plik in "$@"; do
+        cp "$plik" "$r/zelvon/gra/"
+    done
+    chmod 755 "$r/zelvon" "$r/zelvon/gra"
+}
+
+# The portable game's package or tarball played in a fresh copy: the step, the file, the driver.
+testing() {
+    local krok="$1" plik="$2" okno="$3"
+    if [ -f "$pominiety" ]; then
+        echo "SKIP: no testing root, $(cat "$pominiety")"
+        exit 77
+    fi
+    [ -x "$okno" ] || { komunikat "$okno is not the built okno_gry"; exit 1; }
+    [ -f "$plik" ] || { komunikat "no $plik: the portable build makes it"; exit 1; }
+    case "$krok" in
+        deb)
+            gracz_testing "$plik" "$okno"
+            w_korzeniu "$gracz" env ZELVON_ETAPY=instalacja \
+                ZELVON_DEB="/zelvon/gra/$(basename "$plik")" \
+                bash /zelvon/zrodla/sprawdz_paczke.sh /nonexistent /zelvon/gra/okno_gry \
+                "$(wersja_deb "$plik")" static
+            ;;
+        folder | menu)
+            gracz_testing "$plik" "$okno"
+            w_korzeniu "$gracz" env ZELVON_ETAPY="$krok" \
+                bash /zelvon/zrodla/sprawdz_folder.sh "/zelvon/gra/$(basename "$plik")" \
+                /zelvon/gra/okno_gry
+            ;;
+    esac
+    usun_korzen "$gracz"
+}
+
+# The window tests, run here against the tarball's game in a fresh copy of the root: the game
+# runs in a chroot, the tests outside it, on their own Xvfb (reached through its abstract socket,
+# which a chroot shares). Their directories are made under the root's /tmp, and inside the root
+# the root's own path leads back to / , so a path the tests give the game means the same on
+# both sides. Taken by hand, not by the test command: it is the whole window suite once more.
+okna_testing() {
+    local tar="$1" testy="$2" folder gra
+    [ -f "$tar" ] || { komunikat "no $tar: the portable build makes it"; exit 1; }
+    gracz_testing
+    tar -xzf "$tar" -C "$gracz/zelvon/gra" --no-same-owner
+    folder="$(tar -tzf "$tar" | sed -n '1s|/.*||p')"
+    mkdir -p "$gracz$(dirname "$gracz")"
+    ln -s / "$gracz$gracz"
+    gra="$katalog/gra-w-korzeniu"
+    {
+        echo '#!/bin/sh'
+        echo '# The game in the testing root, started in the directory it is started from.'
+        printf 'exec chroot %q /usr/bin/env --chdir="$PWD" %q "$@"\n' \
+            "$gracz" "/zelvon/gra/$folder/zelvon"
+    } >"$gra"
+    chmod 755 "$gra"
+    (cd "$gracz/tmp" && TMPDIR="$gracz/tmp" ZELVON_GRA="$gra" "$testy") &
+    wait $! || { usun_korzen "$gracz"; exit 1; }
+    usun_korzen "$gracz"
+}
+
+bezwzgledna() {
+    echo "$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"
+}
+
 # One block, read whole before it runs: the script may be edited while a long run is going.
 {
     case "$polecenie" in
@@ -313,6 +495,18 @@ instalacja() {
             testy
             mkdir -p "$3"
             cp "$deb_dir"/zelvon_*.deb "$3/"
+            ;;
+        korzen-testing)
+            rm -f "$pominiety"
+            korzen_testing
+            ;;
+        testing-okna)
+            [ $# -eq 4 ] || uzycie
+            okna_testing "$(bezwzgledna "$3")" "$(bezwzgledna "$4")"
+            ;;
+        testing-deb | testing-folder | testing-menu)
+            [ $# -eq 4 ] || uzycie
+            testing "${polecenie#testing-}" "$(bezwzgledna "$3")" "$(bezwzgledna "$4")"
             ;;
         *) uzycie ;;
     esac
