@@ -13,7 +13,7 @@ rozmiary="48 64 128 256"
 znak="# Added to the menu by Zelvon's add-to-menu.sh."
 
 blad() {
-    echo "add-to-menu.sh: $*" >&2
+    printf 'add-to-menu.sh: %s\n' "$*" >&2
     exit 1
 }
 
@@ -39,7 +39,7 @@ case "$dane" in
 esac
 wpis="$dane/applications/$id.desktop"
 ikona() {
-    echo "$dane/icons/hicolor/${1}x$1/apps/zelvon.png"
+    printf '%s\n' "$dane/icons/hicolor/${1}x$1/apps/zelvon.png"
 }
 
 if [ "$usun" -eq 1 ]; then
@@ -63,7 +63,7 @@ if [ "$usun" -eq 1 ]; then
             rmdir -- "$k" 2>/dev/null || true
         done
     fi
-    echo "Zelvon is no longer in the menu; its records stay in $dane/zelvon."
+    printf '%s\n' "Zelvon is no longer in the menu; its records stay in $dane/zelvon."
     exit 0
 fi
 
@@ -116,5 +116,5 @@ tymczasowy="$wpis.tmp"
         { print }' "$folder/zelvon.desktop.in"
 } >"$tymczasowy"
 mv -f -- "$tymczasowy" "$wpis"
-echo "Zelvon is in the menu (Games). Its records from there go to $dane/zelvon."
-echo "To take it out again: $folder/add-to-menu.sh --remove"
+printf '%s\n' "Zelvon is in the menu (Games). Its records from there go to $dane/zelvon." \
+    "To take it out again: $folder/add-to-menu.sh --remove"
