@@ -4,8 +4,8 @@
 # another program's entry, it must write only the entry and the icons under the data directory,
 # an entry desktop-file-validate accepts whose Exec, read by the Desktop Entry rules, names the
 # launcher in a folder whose name holds every character those rules escape; that launcher must
-# start the game in the data directory's zelvon/; and --remove must leave the tree as it was
-# but for those records.
+# start the game in the data directory's zelvon/; adding twice must change nothing; and --remove
+# must leave the tree as it was but for those records.
 #   sprawdz_menu.sh UNPACKED_GAME_FOLDER
 set -euo pipefail
 
@@ -128,6 +128,14 @@ przypadek() {
             { echo "FAIL: $nazwa: no ${r}x$r icon in the hicolor theme"; exit 1; }
     done
     desktop-file-validate "$wpis" || { echo "FAIL: $nazwa: desktop-file-validate"; exit 1; }
+    # Added again (after the folder moved, say), it still remembers what the first time made.
+    cp "$wpis" "$praca/wpis"
+    (cd "$dom" && jako_gracz "${srodowisko[@]}" "$folder/add-to-menu.sh" >/dev/null) ||
+        { echo "FAIL: $nazwa: add-to-menu.sh failed the second time"; exit 1; }
+    if ! stan | diff "$praca/po" - || ! cmp "$praca/wpis" "$wpis"; then
+        echo "FAIL: $nazwa: adding a second time changed the above"
+        exit 1
+    fi
 
     local exec_linia polecenie
     exec_linia="$(sed -n 's/^Exec=//p' "$wpis")"

@@ -76,8 +76,15 @@ case "$folder$dane" in
     *[[:cntrl:]]*) blad "the folder's or the data directory's path holds a control character" ;;
 esac
 
-# Directories that do not exist yet, each noted in the entry so that --remove takes them away.
+# Directories that do not exist yet, each noted in the entry so that --remove takes them away;
+# adding again keeps what the first time made.
 nowe=""
+if [ -f "$wpis" ]; then
+    [ "$(head -n 1 "$wpis")" = "$znak" ] ||
+        blad "$wpis is there already and was not added by this script; it is left alone"
+    nowe="$(sed -n 's/^# Made: //p' "$wpis")
+"
+fi
 utworz() {
     k="$1"
     while [ ! -d "$k" ]; do
@@ -92,7 +99,7 @@ for r in $rozmiary; do
     utworz "$(dirname -- "$(ikona "$r")")"
 done
 # Longest paths first: a directory comes before the one holding it.
-nowe="$(printf '%s' "$nowe" | sort -u | awk '{ print length($0) "\t" $0 }' | sort -rn | cut -f2-)"
+nowe="$(printf '%s' "$nowe" | sed '/^$/d' | sort -u | awk '{ print length($0) "\t" $0 }' | sort -rn | cut -f2-)"
 
 for r in $rozmiary; do
     cp -- "$folder/zelvon-$r.png" "$(ikona "$r")"
