@@ -69,9 +69,12 @@ inne="$(objdump -T "$gra" | grep -o '([A-Z][A-Z_]*_[0-9][0-9.]*)' | tr -d '()' |
 
 if [ -n "$sonda" ]; then
     echo "== a binary linked as the game: exceptions and std::random_device"
-    wynik="$("$sonda" 2>&1)" || true
+    kod=0
+    wynik="$("$sonda" 2>&1)" || kod=$?
     echo "$wynik"
-    [ "$wynik" = ok ] || blad "the probe linked as the game failed"
+    if [ "$kod" -ne 0 ] || [ "$wynik" != ok ]; then
+        blad "the probe linked as the game failed (exit status $kod)"
+    fi
 fi
 
 [ "$bledy" -eq 0 ] || exit 1
