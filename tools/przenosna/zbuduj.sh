@@ -25,6 +25,10 @@ cmake -S "$root" -B "$build" -DZELVON_PRZENOSNA_PREFIKS="$prefiks" -DCMAKE_BUILD
 cmake --build "$build" -j "$jobs"
 wersja="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
 rm -rf "$build/pakiet"
+# The package's files carry the release's time, as the tarball's do, so that it too comes out the
+# same when built again.
+SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(cat "$build/czas_wydania.txt")}"
+export SOURCE_DATE_EPOCH
 (cd "$build" && cpack -G DEB -B "$build/pakiet") >"$build/cpack.log" 2>&1 ||
     { cat "$build/cpack.log"; exit 1; }
 deb="zelvon_$wersja-1~deb14_amd64.deb"
