@@ -112,7 +112,8 @@ KONIEC
         -o "Dir::Cache::srcpkgcache=$apt_dir/cache/srcpkgcache.bin")
     komunikat "fetching the source package lists"
     # A third-party archive without sources only warns; a missing Debian package fails below.
-    apt-get "${apt_opcje[@]}" update -q || komunikat "some source lists could not be fetched"
+    # Its report goes to stderr: stdout carries only the prefix.
+    apt-get "${apt_opcje[@]}" update -q >&2 || komunikat "some source lists could not be fetched"
 }
 
 # Downloads a source package (checked against the signed lists) and unpacks it with dpkg-source,
