@@ -152,5 +152,9 @@ int main() {
         specjalne.wyswietl(&okno);
         okno.display();
     }
+    // The font's glyph textures go now, while the graphics library still stands: linked in
+    // statically (the portable game), its own globals are destroyed before this one at exit,
+    // and a texture freed then would reach for an OpenGL context that is gone.
+    czcionka = sf::Font();
     return 0;
 }

@@ -54,7 +54,7 @@ if [ "$exec_linia" != "$usr/libexec/zelvon/uruchom-z-menu" ]; then
     echo "FAIL: the menu entry runs '$exec_linia', not this prefix's launcher"
     exit 1
 fi
-grep -Fqx "exec \"$usr/games/zelvon\" \"\$@\"" "$usr/libexec/zelvon/uruchom-z-menu" ||
+grep -Fqx "gra=\"$usr/games/zelvon\"" "$usr/libexec/zelvon/uruchom-z-menu" ||
     { echo "FAIL: the launcher does not start this prefix's game"; exit 1; }
 
 walidacja="$(appstreamcli validate --no-net --pedantic "$usr/share/metainfo/$id.metainfo.xml" 2>&1)" ||

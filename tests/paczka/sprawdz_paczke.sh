@@ -5,7 +5,9 @@
 # the package removed again so the machine is left as it was found.
 #   sprawdz_paczke.sh BUILD_DIR OKNO_GRY VERSION SFML_SERIES
 # VERSION is the package's, SFML_SERIES the SFML its Depends must name (2.5 on Debian 12, 2.6 on
-# Debian 13). The same script checks a package made elsewhere (another Debian's, in a chroot):
+# Debian 13), or "static" for the portable game's package, which has SFML, FreeType and the C++
+# runtime linked in, must depend on none of them and must carry their licences.
+# The same script checks a package made elsewhere (another Debian's, in a chroot):
 #   ZELVON_DEB=<package>        check this package instead of making one with cpack from BUILD_DIR
 #   ZELVON_ETAPY="paczka"       only what needs no install: fields, lintian, contents, desktop data
 #   ZELVON_ETAPY="instalacja"   only the install, the game from a terminal and the menu, the removal
@@ -111,8 +113,20 @@ if etap paczka; then
         { echo "FAIL: wrong Maintainer"; exit 1; }
     zaleznosci="$(pole Depends)"
     nazwy="$(tr ',' '\n' <<<"$zaleznosci" | awk '{print $1}')"
-    for potrzebny in "libsfml-graphics$seria_sfml" "libsfml-window$seria_sfml" \
-                     "libsfml-system$seria_sfml" libx11-6 libc6 libstdc++6; do
+    if [ "$seria_sfml" = static ]; then
+        potrzebne=(libc6 libgl1 libx11-6 libxrandr2 libudev1)
+        for zbedny in $nazwy; do
+            case " ${potrzebne[*]} " in
+                *" $zbedny "*) ;;
+                *) echo "FAIL: Depends names $zbedny, which is linked in or not needed: $zaleznosci"
+                   exit 1 ;;
+            esac
+        done
+    else
+        potrzebne=("libsfml-graphics$seria_sfml" "libsfml-window$seria_sfml"
+                   "libsfml-system$seria_sfml" libx11-6 libc6 libstdc++6)
+    fi
+    for potrzebny in "${potrzebne[@]}"; do
         if ! grep -Fqx "$potrzebny" <<<"$nazwy"; then
             echo "FAIL: Depends lacks $potrzebny: $zaleznosci"
             exit 1
@@ -139,6 +153,13 @@ if etap paczka; then
     # The desktop data as the package carries it.
     dpkg-deb -x "$deb" "$praca/rozpakowana"
     desktop-file-validate "$praca/rozpakowana/usr/share/applications/$id.desktop"
+    # What is linked in comes with its licence.
+    if [ "$seria_sfml" = static ]; then
+        for licencja in Expat OFL-1.1 Zlib FTL; do
+            grep -Fqx "License: $licencja" "$praca/rozpakowana/usr/share/doc/zelvon/copyright" ||
+                { echo "FAIL: the copyright file has no $licencja licence"; exit 1; }
+        done
+    fi
     metainfo="$praca/rozpakowana/usr/share/metainfo/$id.metainfo.xml"
     appstreamcli validate --no-net --pedantic "$metainfo" 2>&1 | tee "$praca/appstream" ||
         { echo "FAIL: appstreamcli validate failed"; exit 1; }

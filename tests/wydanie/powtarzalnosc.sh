@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The release files come out byte for byte the same when built again: the game, its Debian
-# package, the Windows exe, zip and setup program are built a second time from a copy of the
-# sources in other directories and compared with the first build's. The Windows dependencies of
-# the first build are reused (they are not release files), so the test costs one build of the game
-# for each system.
-#   powtarzalnosc.sh SOURCE_DIR BUILD_DIR BUILD_TYPE [WINDOWS_BUILD_DIR]
+# package, the Windows exe, zip and setup program, the portable game's tarball and its package are
+# built a second time from a copy of the sources in other directories and compared with the first
+# build's. The static dependencies of the first builds are reused (they are not release files), so
+# the test costs one build of the game for each kind.
+#   powtarzalnosc.sh SOURCE_DIR BUILD_DIR BUILD_TYPE [WINDOWS_BUILD_DIR [PORTABLE_BUILD_DIR]]
+# An empty WINDOWS_BUILD_DIR leaves the Windows game out.
 # On a mismatch it prints what differs: diffoscope's report when it is installed, else cmp's.
 set -euo pipefail
 
@@ -12,6 +13,7 @@ zrodla="$1"
 build="$2"
 typ="$3"
 windows="${4:-}"
+przenosna="${5:-}"
 jobs="$(nproc 2>/dev/null || echo 2)"
 poczatek=$SECONDS
 
@@ -24,6 +26,8 @@ mkdir -p "$praca/zrodla" "$praca/deb-1" "$praca/deb-2"
 # the build would take now (SOURCE_DATE_EPOCH or the commit's time).
 if [ -n "$windows" ] && [ -f "$windows/czas_wydania.txt" ]; then
     cp "$windows/czas_wydania.txt" "$praca/czas"
+elif [ -n "$przenosna" ] && [ -f "$przenosna/czas_wydania.txt" ]; then
+    cp "$przenosna/czas_wydania.txt" "$praca/czas"
 else
     cmake -DZRODLA="$zrodla" -DPLIK="$praca/czas" -P "$zrodla/tools/wydanie/czas_wydania.cmake"
 fi
@@ -58,7 +62,7 @@ pary+=("${debs[0]}" "$praca/deb-2/$(basename "${debs[0]}")")
 
 if [ -n "$windows" ]; then
     echo "== the Windows game, its zip and its setup program"
-    ZELVON_WINDOWS_ZALEZNOSCI="$windows/zalezosci" \
+    ZELVON_ZALEZNOSCI="$(cat "$windows/zalezosci-katalog")" \
         "$kopia/tools/windows/zbuduj.sh" "$praca/windows" >"$praca/windows.log" 2>&1 ||
         { cat "$praca/windows.log"; exit 1; }
     pary+=("$windows/zelvon.exe" "$praca/windows/zelvon.exe")
@@ -66,6 +70,16 @@ if [ -n "$windows" ]; then
     pary+=("${zipy[0]}" "$praca/windows/$(basename "${zipy[0]}")")
     setupy=("$windows"/zelvon-*-win64-setup.exe)
     pary+=("${setupy[0]}" "$praca/windows/$(basename "${setupy[0]}")")
+fi
+
+if [ -n "$przenosna" ]; then
+    echo "== the portable Linux game's tarball and its Debian package"
+    ZELVON_ZALEZNOSCI="$(cat "$przenosna/zalezosci-katalog")" \
+        "$kopia/tools/przenosna/zbuduj.sh" "$praca/przenosna" >"$praca/przenosna.log" 2>&1 ||
+        { cat "$praca/przenosna.log"; exit 1; }
+    for plik in "$przenosna"/zelvon-*-linux-x86_64.tar.gz "$przenosna"/zelvon_*~deb14_amd64.deb; do
+        pary+=("$plik" "$praca/przenosna/$(basename "$plik")")
+    done
 fi
 
 echo "== comparing"

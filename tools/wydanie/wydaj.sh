@@ -5,7 +5,8 @@
 # a file (the flags and packing rules in CMakeLists.txt and tools/windows/spakuj_zip.sh).
 #   tools/wydanie/wydaj.sh DIST_DIR
 # Builds in ZELVON_RELEASE_BUILD_DIR (build-release/ by default), afresh each time except for
-# the Windows game's dependencies, which stay there and are rebuilt only when their recipe changes.
+# the static SFML and FreeType of the Windows and the portable game (zalezosci/), which stay there
+# and are rebuilt only when their recipe changes, and the Debian 13 roots.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -31,11 +32,9 @@ wersja="$(sed -n 's/^project(zelvon VERSION \([0-9.]*\) .*/\1/p' "$root/CMakeLis
 [ -n "$wersja" ] || { komunikat "no version in CMakeLists.txt's project()"; exit 1; }
 komunikat "release $wersja of $commit, dated $(date -u -d "@$SOURCE_DATE_EPOCH" '+%F %T UTC')"
 
-rm -rf "$rel/zrodla" "$rel/linux" "$rel/SHA256SUMS"
+rm -rf "$rel/zrodla" "$rel/linux" "$rel/windows" "$rel/przenosna" "$rel/SHA256SUMS"
 rm -f "$dist"/zelvon[-_]* "$dist/SHA256SUMS"
-if [ -d "$rel/windows" ]; then
-    find "$rel/windows" -mindepth 1 -maxdepth 1 ! -name zalezosci -exec rm -rf {} +
-fi
+export ZELVON_ZALEZNOSCI="$rel/zalezosci"
 # The Debian 13 build tree lives inside its root; it goes, the roots stay.
 rm -rf --one-file-system "$rel/debian13/budowa/zelvon"
 mkdir -p "$rel/zrodla"
@@ -58,6 +57,11 @@ cp "$rel/linux/pakiet"/zelvon_*.deb "$dist/"
 komunikat "building the Windows game"
 "$src/tools/windows/zbuduj.sh" "$rel/windows"
 cp "$rel/windows"/zelvon-*-win64.zip "$rel/windows"/zelvon-*-win64-setup.exe "$dist/"
+
+# The portable Linux game's tarball and its package for Debian releases without SFML 2.
+komunikat "building the portable Linux game"
+"$src/tools/przenosna/zbuduj.sh" "$rel/przenosna" "$dist" >"$rel/przenosna.log" 2>&1 ||
+    { cat "$rel/przenosna.log"; exit 1; }
 
 # The Debian 13 package, built and tested in a Debian 13 root made with debootstrap, which stays
 # in the release's build directory like the Windows dependencies. It is built from the same
