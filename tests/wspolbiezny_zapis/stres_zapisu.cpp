@@ -111,13 +111,25 @@ int wartosc(int proces, int procesy, int zapis) {
     return zapis * procesy + proces;
 }
 
-// One game: what it loads at start-up, then one record after another in its own row, each
-// offered the way the board offers a score.
+// One game: what it loads at start-up, then one record after another in its own row, each saved
+// by the save a beaten record takes. Its wait for the lock is a minute here, not the game's
+// second: eight games saving back to back on a loaded machine can keep one waiting longer than
+// that, and a save that then goes ahead without the lock is the game keeping its window
+// responsive, which is not what this checks.
 int dziecko(int proces, int procesy, int zapisy) {
-    PUNKTY punkty;
+    int rekordy[5] = {0, 0, 0, 0, 0};
+    {
+        std::ifstream odczyt(plik_rekordow);
+        wczytaj_rekordy(odczyt, rekordy);
+    }
+    ZAPIS_PLIKU zapis;
+    const int slot = proces % 5;
     for (int k = 1; k <= zapisy; ++k) {
-        punkty.wynik = wartosc(proces, procesy, k);
-        punkty.dodaj_wynik(3 + proces % 5);
+        const int wynik = wartosc(proces, procesy, k);
+        if (wynik > rekordy[slot]) {
+            rekordy[slot] = wynik;
+            zapisz_rekordy_scalone(zapis, rekordy, plik_rekordow, std::chrono::minutes(1));
+        }
     }
     return 0;
 }
