@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <sstream>
 #include <stdexcept>
@@ -24,19 +25,29 @@ namespace {
 constexpr int kSzerokosc = 800;
 constexpr int kWysokosc = 600;
 
-// Where the bits of one colour channel sit in a pixel value, scaled to 8 bits.
-std::uint8_t kanal(unsigned long piksel, unsigned long maska) {
-    if (maska == 0) {
-        return 0;
-    }
+// Where the bits of one colour channel sit in a pixel value, and how to scale them to 8 bits:
+// worked out once for an image, since every test reads whole windows many times over.
+struct Kanal {
     int przesuniecie = 0;
-    while (((maska >> przesuniecie) & 1) == 0) {
-        ++przesuniecie;
+    unsigned long najwieksza = 0;  // the channel's largest value; 0 when the mask is empty
+
+    explicit Kanal(unsigned long maska) {
+        if (maska == 0) {
+            return;
+        }
+        while (((maska >> przesuniecie) & 1) == 0) {
+            ++przesuniecie;
+        }
+        najwieksza = maska >> przesuniecie;
     }
-    const unsigned long wartosc = (piksel & maska) >> przesuniecie;
-    const unsigned long najwieksza = maska >> przesuniecie;
-    return static_cast<std::uint8_t>(wartosc * 255 / najwieksza);
-}
+    std::uint8_t operator()(unsigned long piksel) const {
+        if (najwieksza == 0) {
+            return 0;
+        }
+        return static_cast<std::uint8_t>(((piksel >> przesuniecie) & najwieksza) * 255 /
+                                         najwieksza);
+    }
+};
 
 Zrzut odczytaj(Display* ekran, Window okno, int x, int y, int szerokosc, int wysokosc) {
     XImage* obraz = XGetImage(ekran, okno, x, y, static_cast<unsigned>(szerokosc),
@@ -44,13 +55,42 @@ Zrzut odczytaj(Display* ekran, Window okno, int x, int y, int szerokosc, int wys
     if (obraz == nullptr) {
         throw std::runtime_error("XGetImage failed: the window is gone or not viewable");
     }
+    const Kanal r(obraz->red_mask);
+    const Kanal g(obraz->green_mask);
+    const Kanal b(obraz->blue_mask);
+    // The usual server's 32-bit pixels, in this machine's byte order, are read straight from
+    // the image; any other layout goes through Xlib.
+    const std::uint32_t jeden = 1;
+    std::uint8_t pierwszy = 0;
+    std::memcpy(&pierwszy, &jeden, 1);
+    const int kolejnosc = pierwszy == 1 ? LSBFirst : MSBFirst;
+    const bool proste = obraz->bits_per_pixel == 32 && obraz->byte_order == kolejnosc;
     Zrzut zrzut(szerokosc, wysokosc);
+    std::uint8_t* cel = zrzut.rgb_do_zapisu();
     for (int j = 0; j < wysokosc; ++j) {
+        const char* wiersz = obraz->data + static_cast<std::ptrdiff_t>(j) * obraz->bytes_per_line;
+        if (proste && r.najwieksza == 255 && g.najwieksza == 255 && b.najwieksza == 255) {
+            for (int i = 0; i < szerokosc; ++i) {
+                std::uint32_t p = 0;
+                std::memcpy(&p, wiersz + 4 * i, 4);
+                *cel++ = static_cast<std::uint8_t>(p >> r.przesuniecie);
+                *cel++ = static_cast<std::uint8_t>(p >> g.przesuniecie);
+                *cel++ = static_cast<std::uint8_t>(p >> b.przesuniecie);
+            }
+            continue;
+        }
         for (int i = 0; i < szerokosc; ++i) {
-            const unsigned long p = XGetPixel(obraz, i, j);
-            zrzut.ustaw(i, j,
-                        {kanal(p, obraz->red_mask), kanal(p, obraz->green_mask),
-                         kanal(p, obraz->blue_mask)});
+            unsigned long p = 0;
+            if (proste) {
+                std::uint32_t slowo = 0;
+                std::memcpy(&slowo, wiersz + 4 * i, 4);
+                p = slowo;
+            } else {
+                p = XGetPixel(obraz, i, j);
+            }
+            *cel++ = r(p);
+            *cel++ = g(p);
+            *cel++ = b(p);
         }
     }
     XDestroyImage(obraz);

@@ -37,6 +37,8 @@ public:
     void ustaw(int x, int y, Kolor kolor);
     // Left to right, top to bottom, three bytes a pixel.
     const std::vector<std::uint8_t>& rgb() const { return rgb_; }
+    // The same bytes, for filling a whole picture at once.
+    std::uint8_t* rgb_do_zapisu() { return rgb_.data(); }
 
     friend bool operator==(const Zrzut& a, const Zrzut& b) {
         return a.szerokosc_ == b.szerokosc_ && a.wysokosc_ == b.wysokosc_ && a.rgb_ == b.rgb_;
