@@ -77,6 +77,7 @@ target_link_libraries(zapis_rekordu PRIVATE zelvon_gra)
 add_executable(testy_przerwanego_zapisu
   "${CMAKE_CURRENT_LIST_DIR}/przerwany_zapis/test_przerwany_zapis.cpp")
 target_link_libraries(testy_przerwanego_zapisu PRIVATE GTest::gtest GTest::gtest_main)
+target_compile_options(testy_przerwanego_zapisu PRIVATE ${ZELVON_OPCJE_TESTOW})
 target_compile_definitions(testy_przerwanego_zapisu PRIVATE
   ZELVON_ZAPIS_REKORDU="$<TARGET_FILE:zapis_rekordu>")
 add_dependencies(testy_przerwanego_zapisu zapis_rekordu)

@@ -351,7 +351,7 @@ testy() {
             -DZELVON_TESTS=ON -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
             >/zelvon/cmake.log || { cat /zelvon/cmake.log; exit 1; }
         cmake --build /zelvon/budowa -j '"$jobs"' --target zelvon ikony dokumentacja_pakietu \
-            testy_jednostkowe stres_zapisu testy_okna okno_gry >/zelvon/budowa.log 2>            testy_jednostkowe testy_okna okno_gry >/zelvon/budowa.log 2>&1 ||1 ||
+            testy_jednostkowe stres_zapisu testy_okna okno_gry >/zelvon/budowa.log 2>&1 ||
             { tail -n 60 /zelvon/budowa.log; exit 1; }
         if grep -q "warning:" /zelvon/budowa.log; then
             grep -A3 "warning:" /zelvon/budowa.log
