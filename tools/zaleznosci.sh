@@ -167,13 +167,16 @@ zaleznosc() {
         return
     fi
     # Their own warnings are theirs: the output goes to a log, shown when the build fails. Where
-    # the sources and the build tree lie stays out of the objects, as for the game.
+    # the sources and the build tree lie stays out of the objects, as for the game. At -O2, as
+    # Debian builds its own packages of them, rather than CMake's -O3 for Release, which takes a
+    # third longer to compile (stb_image in SFML's image loader above all).
     local dziennik="$docelowy/budowa-$nazwa.log" budowa="$docelowy/budowa-$nazwa"
     local mapy="-ffile-prefix-map=$drzewo=. -ffile-prefix-map=$budowa=./build"
     komunikat "building $nazwa for $cel (log: $dziennik)"
     rm -rf "$budowa"
     if ! {
         cmake -S "$drzewo" -B "$budowa" "${opcje_celu[@]}" -DCMAKE_BUILD_TYPE=Release \
+            -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
             -DCMAKE_C_FLAGS="$mapy" -DCMAKE_CXX_FLAGS="$mapy" \
             -DCMAKE_INSTALL_PREFIX="$prefiks" -DBUILD_SHARED_LIBS=OFF "$@" &&
             cmake --build "$budowa" -j "$jobs" &&
