@@ -486,6 +486,10 @@ bezwzgledna() {
 
 # One block, read whole before it runs: the script may be edited while a long run is going.
 {
+    # One run at a time in a directory: the test command makes the roots in the background, and
+    # its tests may start before that is done; they wait here and find the root made.
+    exec 9>>"$katalog/zamek"
+    flock 9
     case "$polecenie" in
         korzen) korzenie ;;
         testy) testy ;;
