@@ -58,39 +58,31 @@ Zrzut odczytaj(Display* ekran, Window okno, int x, int y, int szerokosc, int wys
     const Kanal r(obraz->red_mask);
     const Kanal g(obraz->green_mask);
     const Kanal b(obraz->blue_mask);
-    // The usual server's 32-bit pixels, in this machine's byte order, are read straight from
-    // the image; any other layout goes through Xlib.
+    // The usual server's 32-bit pixels with 8-bit channels, in this machine's byte order, are
+    // read straight from the image; any other layout goes through Xlib.
     const std::uint32_t jeden = 1;
     std::uint8_t pierwszy = 0;
     std::memcpy(&pierwszy, &jeden, 1);
     const int kolejnosc = pierwszy == 1 ? LSBFirst : MSBFirst;
-    const bool proste = obraz->bits_per_pixel == 32 && obraz->byte_order == kolejnosc;
+    const bool proste = obraz->bits_per_pixel == 32 && obraz->byte_order == kolejnosc &&
+                        r.najwieksza == 255 && g.najwieksza == 255 && b.najwieksza == 255;
     Zrzut zrzut(szerokosc, wysokosc);
     std::uint8_t* cel = zrzut.rgb_do_zapisu();
     for (int j = 0; j < wysokosc; ++j) {
         const char* wiersz = obraz->data + static_cast<std::ptrdiff_t>(j) * obraz->bytes_per_line;
-        if (proste && r.najwieksza == 255 && g.najwieksza == 255 && b.najwieksza == 255) {
-            for (int i = 0; i < szerokosc; ++i) {
+        for (int i = 0; i < szerokosc; ++i) {
+            if (proste) {
                 std::uint32_t p = 0;
                 std::memcpy(&p, wiersz + 4 * i, 4);
                 *cel++ = static_cast<std::uint8_t>(p >> r.przesuniecie);
                 *cel++ = static_cast<std::uint8_t>(p >> g.przesuniecie);
                 *cel++ = static_cast<std::uint8_t>(p >> b.przesuniecie);
-            }
-            continue;
-        }
-        for (int i = 0; i < szerokosc; ++i) {
-            unsigned long p = 0;
-            if (proste) {
-                std::uint32_t slowo = 0;
-                std::memcpy(&slowo, wiersz + 4 * i, 4);
-                p = slowo;
             } else {
-                p = XGetPixel(obraz, i, j);
+                const unsigned long p = XGetPixel(obraz, i, j);
+                *cel++ = r(p);
+                *cel++ = g(p);
+                *cel++ = b(p);
             }
-            *cel++ = r(p);
-            *cel++ = g(p);
-            *cel++ = b(p);
         }
     }
     XDestroyImage(obraz);
