@@ -272,8 +272,9 @@ Tura Gracz::ruch(const Ruch& ruch) {
             }
         } else {
             // The new balls made a line themselves: where they landed is partly gone from
-            // sight, so the box tells the points.
-            const auto wynik = odczytaj_wynik(tura.zrzut, wynik_ + 5, wynik_ + 200);
+            // sight, so the box tells the points. The fewest a line can bring is the number of
+            // colours in play: three in a three-colour game, not five.
+            const auto wynik = odczytaj_wynik(tura.zrzut, wynik_ + kolory_, wynik_ + 200);
             if (wynik) {
                 tura.punkty = *wynik - wynik_;
             } else {
