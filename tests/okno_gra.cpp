@@ -237,6 +237,11 @@ TEST(GraWynik, ALineVanishesAndTheBoxShowsItsPoints) {
                 z_linia = std::move(t);
             }
         }
+        // This game's first points went elsewhere (new balls, or two lines at once): a new game
+        // is the next chance, sooner than playing this one to its end.
+        if (!z_linia && t.wynik > 0) {
+            gracz.resetuj();
+        }
     }
     ASSERT_TRUE(z_linia) << "no line in 300 moves";
     const Tura& t = *z_linia;
