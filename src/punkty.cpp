@@ -65,7 +65,7 @@ PUNKTY::PUNKTY() : wynik(0), rekordy{0, 0, 0, 0, 0} {
 
     ustaw_panel(panel);
     ramka_wyniku.setSize({70.f, 40.f});
-    ramka_wyniku.setPosition(90.f, 95.f);
+    ramka_wyniku.setPosition({90.f, 95.f});
     ramka_wyniku.setFillColor(sf::Color(107, 186, 124));
     ramka_wyniku.setOutlineThickness(1.f);
     ramka_wyniku.setOutlineColor(sf::Color::Black);

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "zapis_pliku.h"
+#include "zgodnosc_sfml.h"
 
 // The records file: five lines, the best scores for 3, 4, 5, 6 and 7 colours.
 inline const char plik_rekordow[] = "wyniki.dat";
@@ -36,12 +37,14 @@ public:
     std::ifstream odczyt;
     ZAPIS_PLIKU zapis;
     int wynik;
-    sf::Text tekst_wyniku;
-    sf::Text napis_koniec;
-    sf::Text naglowek;
-    sf::Text opisy_rekordow[5];
+    sf::Text tekst_wyniku = pusty_tekst();
+    sf::Text napis_koniec = pusty_tekst();
+    sf::Text naglowek = pusty_tekst();
+    sf::Text opisy_rekordow[5] = {pusty_tekst(), pusty_tekst(), pusty_tekst(), pusty_tekst(),
+                                  pusty_tekst()};
     int rekordy[5];
-    sf::Text teksty_rekordow[5];
+    sf::Text teksty_rekordow[5] = {pusty_tekst(), pusty_tekst(), pusty_tekst(), pusty_tekst(),
+                                   pusty_tekst()};
     sf::RectangleShape panel;
     sf::RectangleShape ramka_wyniku;
 
