@@ -250,6 +250,22 @@ TEST_F(Rekordy, ALinkOrAnythingPlantedAtTheTemporaryNameCannotRedirectTheSave) {
     }
 }
 
+// A records file that is a link is read through it, but a save replaces the link itself with
+// the new file, as atomic replacement does: following it would let anyone who can write to the
+// folder aim the save at any of the player's files.
+TEST_F(Rekordy, ARecordsFileThatIsALinkIsReplacedNotWrittenThrough) {
+    std::filesystem::create_directory("cel");
+    pisz("cel/plik", "1\n2\n3\n4\n5\n");
+    std::filesystem::create_symlink("cel/plik", "wyniki.dat");
+    PUNKTY punkty;
+    EXPECT_EQ(rekordy_z(punkty), (std::array<int, 5>{1, 2, 3, 4, 5}));
+    punkty.wynik = 30;
+    punkty.dodaj_wynik(5);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("wyniki.dat")));
+    EXPECT_EQ(czytaj("wyniki.dat"), "1\n2\n30\n4\n5\n");
+    EXPECT_EQ(czytaj("cel/plik"), "1\n2\n3\n4\n5\n");
+}
+
 TEST_F(Rekordy, ASaveIntoAReadOnlyDirectoryKeepsTheOldFileByteForByte) {
     const std::string stary = "1\r\n2\r\n3\r\n4\r\n5\r\n";
     pisz("wyniki.dat", stary);
