@@ -40,6 +40,7 @@ int main() {
     std::srand(static_cast<unsigned>(std::time(nullptr)));
     sf::RenderWindow okno(tryb_okna(800, 600, 32), napis_8bit("Zelvon"),
                           sf::Style::Titlebar | sf::Style::Close);
+    ustaw_tytul(okno, napis_8bit("Zelvon"));
     ustawienie_ikony(okno);
 #if defined(__unix__) && !defined(__APPLE__)
     XCloseDisplay(ekran);

@@ -6,7 +6,60 @@
 
 #include "main.h"
 
+#if SFML_VERSION_MAJOR >= 3 && defined(SFML_SYSTEM_LINUX)
+#include <X11/Xlib.h>
+
+#include <cstdint>
+#include <vector>
+#endif
+
 #if SFML_VERSION_MAJOR >= 3
+
+namespace {
+
+#if defined(SFML_SYSTEM_LINUX)
+// SFML 3 writes the desktop's title and icon properties (_NET_WM_NAME, _NET_WM_ICON) only when
+// a window manager that speaks for the desktop is running as the window opens; SFML 2 always
+// wrote them. A window manager started or replaced later, or a bare X server, would then show a
+// window without them, so the game writes them itself, through a connection of its own.
+void wlasnosc_okna(sf::WindowHandle okno, const char* nazwa, const char* typ, int format,
+                   const void* dane, std::size_t ile) {
+    Display* ekran = XOpenDisplay(nullptr);
+    if (ekran == nullptr) {
+        return;
+    }
+    XChangeProperty(ekran, okno, XInternAtom(ekran, nazwa, False), XInternAtom(ekran, typ, False),
+                    format, PropModeReplace, static_cast<const unsigned char*>(dane),
+                    static_cast<int>(ile));
+    XCloseDisplay(ekran);
+}
+
+void tytul_dla_pulpitu(sf::WindowHandle okno, const sf::String& tytul) {
+    const auto utf8 = tytul.toUtf8();
+    wlasnosc_okna(okno, "_NET_WM_NAME", "UTF8_STRING", 8, utf8.data(), utf8.size());
+}
+
+// Width, height, then every pixel as ARGB, each in a long, as Xlib hands 32-bit properties.
+void ikona_dla_pulpitu(sf::WindowHandle okno, const sf::Image& ikona) {
+    const sf::Vector2u rozmiar = ikona.getSize();
+    std::vector<unsigned long> dane;
+    dane.reserve(2 + std::size_t{rozmiar.x} * rozmiar.y);
+    dane.push_back(rozmiar.x);
+    dane.push_back(rozmiar.y);
+    const std::uint8_t* p = ikona.getPixelsPtr();
+    for (std::size_t i = 0; i < std::size_t{rozmiar.x} * rozmiar.y; ++i, p += 4) {
+        dane.push_back((static_cast<unsigned long>(p[3]) << 24) |
+                       (static_cast<unsigned long>(p[0]) << 16) |
+                       (static_cast<unsigned long>(p[1]) << 8) | p[2]);
+    }
+    wlasnosc_okna(okno, "_NET_WM_ICON", "CARDINAL", 32, dane.data(), dane.size());
+}
+#else
+void tytul_dla_pulpitu(sf::WindowHandle, const sf::String&) {}
+void ikona_dla_pulpitu(sf::WindowHandle, const sf::Image&) {}
+#endif
+
+}  // namespace
 
 sf::Text pusty_tekst() {
     return sf::Text(czcionka);
@@ -50,8 +103,14 @@ sf::VideoMode tryb_okna(unsigned szerokosc, unsigned wysokosc, unsigned bity) {
     return sf::VideoMode({szerokosc, wysokosc}, bity);
 }
 
+void ustaw_tytul(sf::Window& okno, const sf::String& tytul) {
+    okno.setTitle(tytul);
+    tytul_dla_pulpitu(okno.getNativeHandle(), tytul);
+}
+
 void ustaw_ikone(sf::Window& okno, const sf::Image& ikona) {
     okno.setIcon(ikona.getSize(), ikona.getPixelsPtr());
+    ikona_dla_pulpitu(okno.getNativeHandle(), ikona);
 }
 
 sf::WindowHandle uchwyt_okna(const sf::Window& okno) {
@@ -124,6 +183,10 @@ bool wczytaj_czcionke(sf::Font& czcionka, const void* dane, std::size_t rozmiar)
 
 sf::VideoMode tryb_okna(unsigned szerokosc, unsigned wysokosc, unsigned bity) {
     return sf::VideoMode(szerokosc, wysokosc, bity);
+}
+
+void ustaw_tytul(sf::Window& okno, const sf::String& tytul) {
+    okno.setTitle(tytul);
 }
 
 void ustaw_ikone(sf::Window& okno, const sf::Image& ikona) {

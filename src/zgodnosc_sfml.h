@@ -46,7 +46,8 @@ bool wczytaj_czcionke(sf::Font& czcionka, const void* dane, std::size_t rozmiar)
 // The window's video mode: width and height in pixels and bits per pixel.
 sf::VideoMode tryb_okna(unsigned szerokosc, unsigned wysokosc, unsigned bity);
 
-// The title bar's and the task bar's icon.
+// The window's title and its icon, as title bars, task bars and window switchers read them.
+void ustaw_tytul(sf::Window& okno, const sf::String& tytul);
 void ustaw_ikone(sf::Window& okno, const sf::Image& ikona);
 
 // The platform's own handle of the window (an HWND on Windows, an X window id on Linux).

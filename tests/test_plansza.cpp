@@ -81,7 +81,7 @@ TEST_F(Plansza, IsBuiltEmptyWithEveryCellAndBallInPlace) {
         }
     }
     const sf::FloatRect granice = plansza.pola[0][0].getGlobalBounds();
-    EXPECT_EQ(granice, sf::FloatRect(254.f, 48.f, 54.f, 54.f));
+    EXPECT_EQ(granice, sf::FloatRect({254.f, 48.f}, {54.f, 54.f}));
     EXPECT_EQ(krawedzie(plansza.pola[0][1].getGlobalBounds()).lewo, 310.f);
     EXPECT_EQ(krawedzie(plansza.pola[1][0].getGlobalBounds()).gora, 104.f);
 }
