@@ -144,12 +144,12 @@ set(wersja_changelog "${CMAKE_MATCH_1}")
 string(REGEX REPLACE "^zelvon \\([^)]*\\) [^;]*;"
   "zelvon (${ZELVON_WERSJA_PAKIETU}) ${ZELVON_DEBIAN_KODOWA};" changelog "${changelog}")
 file(CONFIGURE OUTPUT "${ZELVON_PAKIET}/changelog.Debian" CONTENT "${changelog}")
-zelvon_czytaj(tools/zelvon.metainfo.xml metainfo)
+zelvon_czytaj(tools/pulpit/zelvon.metainfo.xml metainfo)
 string(REGEX MATCH "<release version=\"([^\"]*)\"" _ "${metainfo}")
 if(NOT wersja_changelog STREQUAL PROJECT_VERSION OR NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
   message(FATAL_ERROR "Version ${PROJECT_VERSION} needs an entry of its own at the top of "
     "tools/debian/changelog.in (now ${wersja_changelog}) and of the releases in "
-    "tools/zelvon.metainfo.xml (now ${CMAKE_MATCH_1})")
+    "tools/pulpit/zelvon.metainfo.xml (now ${CMAKE_MATCH_1})")
 endif()
 
 find_program(GZIP gzip REQUIRED)

@@ -67,7 +67,7 @@ komunikat "building the portable Linux game"
 # in the release's build directory like the Windows dependencies. It is built from the same
 # sources, at the same paths inside the root whatever the machine's are.
 komunikat "building the Debian 13 package"
-bash "$src/tools/debian13/srodowisko.sh" paczka "$rel/debian13" "$dist"
+bash "$src/tools/korzenie/korzenie.sh" paczka "$rel/debian13" "$dist"
 
 (cd "$dist" && sha256sum -- *) >"$rel/SHA256SUMS"
 mv "$rel/SHA256SUMS" "$dist/SHA256SUMS"
