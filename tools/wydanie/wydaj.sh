@@ -47,7 +47,7 @@ src="$rel/zrodla/$zrodla"
 
 # The Debian 12 package.
 komunikat "building the Debian package"
-cmake -S "$src" -B "$rel/linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVON_TESTS=OFF >/dev/null
+cmake -S "$src" -B "$rel/linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$rel/linux" -j "$jobs" >"$rel/linux.log" 2>&1 || { cat "$rel/linux.log"; exit 1; }
 (cd "$rel/linux" && cpack -G DEB -B "$rel/linux/pakiet") >"$rel/cpack.log" 2>&1 ||
     { cat "$rel/cpack.log"; exit 1; }
