@@ -73,9 +73,13 @@ for dokument in "${dokumenty[@]}"; do
     while IFS=$'\t' read -r nr kod; do
         read -ra slowa <<<"$kod"
         for slowo in "${slowa[@]}"; do
+            [[ "$slowo" == */* ]] || continue
             slowo="${slowo#*=}"
-            slowo="$(sed "s/^[\"'(]*//; s/[\"'),.;:]*\$//" <<<"$slowo")"
-            sciezka_repozytorium "$slowo" && sprawdz_sciezke "$dokument:$nr" "$slowo"
+            while [[ "$slowo" == [\"\'\(]* ]]; do slowo="${slowo:1}"; done
+            while [[ "$slowo" == *[\"\'\),.\;:] ]]; do slowo="${slowo%?}"; done
+            if sciezka_repozytorium "$slowo"; then
+                sprawdz_sciezke "$dokument:$nr" "$slowo"
+            fi
         done
     done < <(awk '
         /^ *```/ { w_bloku = !w_bloku; next }
