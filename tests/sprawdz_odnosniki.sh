@@ -18,7 +18,7 @@ if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     mapfile -t dokumenty < <(git ls-files -- '*.md')
     mapfile -t katalogi < <(git ls-files | sed -n 's|^\([^/]*\)/.*|\1|p' | sort -u)
 else
-    mapfile -t dokumenty < <(find . -path './build*' -prune -o -name '*.md' -print | sed 's|^\./||')
+    mapfile -t dokumenty < <(find . \( -path './build*' -o -path ./.git \) -prune -o -name '*.md' -print | sed 's|^\./||')
     mapfile -t katalogi < <(find . -mindepth 1 -maxdepth 1 -type d ! -name 'build*' ! -name .git |
         sed 's|^\./||')
 fi
