@@ -2,15 +2,17 @@
 // graphics module, but nothing drawn. bench/wydajnosc.sh holds the game against it, so what
 // SFML, OpenGL and the X server cost anyway is not charged to the game.
 #include <SFML/Graphics.hpp>
+#include <optional>
+
+#include "zgodnosc_sfml.h"
 
 int main() {
-    sf::RenderWindow okno(sf::VideoMode(800, 600, 32), "Zelvon baseline",
-                          sf::Style::Titlebar | sf::Style::Close, sf::ContextSettings());
+    sf::RenderWindow okno(tryb_okna(800, 600, 32), "Zelvon baseline",
+                          sf::Style::Titlebar | sf::Style::Close);
     okno.setFramerateLimit(30);
-    sf::Event zdarzenie;
     while (okno.isOpen()) {
-        while (okno.pollEvent(zdarzenie)) {
-            if (zdarzenie.type == sf::Event::Closed) {
+        while (const std::optional<ZDARZENIE> zdarzenie = nastepne_zdarzenie(okno)) {
+            if (zdarzenie->rodzaj == ZDARZENIE::zamkniecie) {
                 okno.close();
             }
         }

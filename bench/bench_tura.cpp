@@ -46,7 +46,7 @@ void ustaw(PLANSZA& plansza, const char* const (&wiersze)[9]) {
 // The click probe as the main loop places it, on the centre of cell (r, c).
 sf::CircleShape kursor_na(int r, int c) {
     sf::CircleShape kursor(1.f, 30);
-    kursor.setPosition(281.f + 56.f * c, 75.f + 56.f * r);
+    kursor.setPosition({281.f + 56.f * c, 75.f + 56.f * r});
     return kursor;
 }
 

@@ -4,9 +4,10 @@
 #include <cstdio>
 
 #include "main.h"
+#include "zgodnosc_sfml.h"
 
 void ustawienie_czcionki() {
-    czcionka.loadFromMemory(dane_czcionki, dane_czcionki_rozmiar);
+    wczytaj_czcionke(czcionka, dane_czcionki, dane_czcionki_rozmiar);
 }
 
 namespace {
@@ -44,12 +45,12 @@ sf::String napis_liczby(int liczba) {
     return sf::String(bufor);
 }
 
-void ustaw_tekst(sf::Text& tekst, const std::string& napis, unsigned rozmiar, sf::Uint32 styl,
+void ustaw_tekst(sf::Text& tekst, const std::string& napis, unsigned rozmiar, std::uint32_t styl,
                  float x, float y) {
     tekst.setFont(czcionka);
     tekst.setString(napis_8bit(napis));
     tekst.setCharacterSize(rozmiar);
     tekst.setFillColor(sf::Color::Black);
     tekst.setStyle(styl);
-    tekst.setPosition(x, y);
+    tekst.setPosition({x, y});
 }

@@ -3,6 +3,7 @@
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/System/String.hpp>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 
 // The font file, compiled into the program so no asset is opened at run time.
@@ -22,5 +23,5 @@ sf::String napis_8bit(const std::string& tekst);
 sf::String napis_liczby(int liczba);
 
 // Every text on screen is black, in the game's font, made from an 8-bit string.
-void ustaw_tekst(sf::Text& tekst, const std::string& napis, unsigned rozmiar, sf::Uint32 styl,
+void ustaw_tekst(sf::Text& tekst, const std::string& napis, unsigned rozmiar, std::uint32_t styl,
                  float x, float y);

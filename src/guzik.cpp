@@ -3,6 +3,7 @@
 
 #include "czcionka.h"
 #include "main.h"
+#include "zgodnosc_sfml.h"
 
 GUZIK::GUZIK() : wcisniety(false) {}
 
@@ -12,7 +13,7 @@ void GUZIK::nadaj(int szerokosc, int wysokosc, int x, int y, std::string tekst, 
                   int przesuniecie_y) {
     wcisniety = false;
     prostokat.setSize(sf::Vector2f(static_cast<float>(szerokosc), static_cast<float>(wysokosc)));
-    prostokat.setPosition(static_cast<float>(x), static_cast<float>(y));
+    prostokat.setPosition({static_cast<float>(x), static_cast<float>(y)});
     prostokat.setFillColor(sf::Color(107, 186, 124, 255));
     prostokat.setOutlineThickness(2.f);
     prostokat.setOutlineColor(sf::Color::Black);
@@ -20,8 +21,8 @@ void GUZIK::nadaj(int szerokosc, int wysokosc, int x, int y, std::string tekst, 
     napis.setString(napis_8bit(tekst));
     napis.setFillColor(sf::Color::Black);
     napis.setStyle(sf::Text::Bold);
-    napis.setPosition(static_cast<float>(x + przesuniecie_x),
-                      static_cast<float>(y + przesuniecie_y));
+    napis.setPosition(
+        {static_cast<float>(x + przesuniecie_x), static_cast<float>(y + przesuniecie_y)});
     napis.setFont(czcionka);
 }
 
@@ -31,7 +32,7 @@ void GUZIK::nadaj(const UKLAD_GUZIKA& uklad) {
 }
 
 bool GUZIK::wciskaj(sf::CircleShape kursor) {
-    wcisniety = prostokat.getGlobalBounds().intersects(kursor.getGlobalBounds());
+    wcisniety = nachodza(prostokat.getGlobalBounds(), kursor.getGlobalBounds());
     return wcisniety;
 }
 

@@ -6,6 +6,8 @@
 #include <SFML/Graphics/Text.hpp>
 #include <string>
 
+#include "zgodnosc_sfml.h"
+
 // Where a side button stands and what it says. The caption offset is counted from the box's
 // top-left corner, in pixels for the embedded font.
 struct UKLAD_GUZIKA {
@@ -39,7 +41,7 @@ class GUZIK {
 public:
     bool wcisniety;  // the last press tested hit this button
     sf::RectangleShape prostokat;
-    sf::Text napis;
+    sf::Text napis = pusty_tekst();
 
     GUZIK();
     virtual ~GUZIK();

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
 #include <string>
 
 #if defined(__unix__) && !defined(__APPLE__)
@@ -21,6 +22,7 @@
 #include "specjalne.h"
 #include "tlo.h"
 #include "wylosowane.h"
+#include "zgodnosc_sfml.h"
 
 int main() {
 #if defined(__unix__) && !defined(__APPLE__)
@@ -36,8 +38,8 @@ int main() {
 #endif
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    sf::RenderWindow okno(sf::VideoMode(800, 600, 32), napis_8bit("Zelvon"),
-                          sf::Style::Titlebar | sf::Style::Close, sf::ContextSettings());
+    sf::RenderWindow okno(tryb_okna(800, 600, 32), napis_8bit("Zelvon"),
+                          sf::Style::Titlebar | sf::Style::Close);
     ustawienie_ikony(okno);
 #if defined(__unix__) && !defined(__APPLE__)
     XCloseDisplay(ekran);
@@ -68,11 +70,10 @@ int main() {
 
     sf::CircleShape kursor(1.f, 30);
     kursor.setFillColor(sf::Color::Blue);
-    sf::Event zdarzenie;
 
     while (okno.isOpen()) {
-        while (okno.pollEvent(zdarzenie)) {
-            if (zdarzenie.type == sf::Event::Closed) {
+        while (const std::optional<ZDARZENIE> zdarzenie = nastepne_zdarzenie(okno)) {
+            if (zdarzenie->rodzaj == ZDARZENIE::zamkniecie) {
                 okno.close();
             }
             // "RESET" only raised the request; the game restarts at the next event, so the
@@ -82,15 +83,17 @@ int main() {
                 stan_gry = stany::rozgrywka;  // whatever panel or banner was shown goes
                 guzik_reset.wcisniety = false;
             }
-            if (zdarzenie.type == sf::Event::MouseMoved) {
-                specjalne.zmien_pozycje(zdarzenie.mouseMove.x, zdarzenie.mouseMove.y);
+            if (zdarzenie->rodzaj == ZDARZENIE::ruch_myszy) {
+                specjalne.zmien_pozycje(zdarzenie->x, zdarzenie->y);
             }
-            if (zdarzenie.type != sf::Event::MouseButtonPressed) {
+            if (zdarzenie->rodzaj != ZDARZENIE::wcisniecie) {
                 continue;
             }
-            const sf::Vector2i mysz = sf::Mouse::getPosition(okno);
-            kursor.setPosition(static_cast<float>(mysz.x), static_cast<float>(mysz.y));
-            if (zdarzenie.mouseButton.button != sf::Mouse::Left) {
+            // Where the press was made, not where the pointer is by the time the game reads it:
+            // a hand that moves on through a click, or a slow frame, must not move the click.
+            kursor.setPosition(
+                {static_cast<float>(zdarzenie->x), static_cast<float>(zdarzenie->y)});
+            if (!zdarzenie->lewy) {
                 continue;
             }
 

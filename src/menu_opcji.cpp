@@ -4,6 +4,7 @@
 #include "czcionka.h"
 #include "main.h"
 #include "tlo.h"
+#include "zgodnosc_sfml.h"
 
 MENU_OPCJI::MENU_OPCJI() : kropka(5.f, 30), wybrana_liczba_kolorow(5) {
     ustaw_panel(panel);
@@ -12,7 +13,7 @@ MENU_OPCJI::MENU_OPCJI() : kropka(5.f, 30), wybrana_liczba_kolorow(5) {
                                          "6 kolor\xF3w", "7 kolor\xF3w"};
     for (int i = 0; i < 5; ++i) {
         kratki[i].setSize({20.f, 20.f});
-        kratki[i].setPosition(300.f, 100.f + 40.f * i);
+        kratki[i].setPosition({300.f, 100.f + 40.f * i});
         kratki[i].setFillColor(sf::Color::Transparent);
         kratki[i].setOutlineThickness(4.f);
         kratki[i].setOutlineColor(sf::Color::Black);
@@ -25,7 +26,7 @@ MENU_OPCJI::MENU_OPCJI() : kropka(5.f, 30), wybrana_liczba_kolorow(5) {
 
     kropka.setFillColor(sf::Color::Black);
     kropka.setOutlineThickness(0.f);
-    kropka.setPosition(305.f, 185.f);
+    kropka.setPosition({305.f, 185.f});
 
     ustaw_tekst(podpowiedz, "Aby zagrac z nowymi ustawieniami wcisnij \"R\"", 16, sf::Text::Bold,
                 300.f, 70.f);
@@ -37,8 +38,8 @@ MENU_OPCJI::~MENU_OPCJI() = default;
 
 void MENU_OPCJI::wybor_opcji(sf::CircleShape kursor) {
     for (int i = 0; i < 5; ++i) {
-        if (kursor.getGlobalBounds().intersects(kratki[i].getGlobalBounds())) {
-            kropka.setPosition(pozycje_kropki[i][0], pozycje_kropki[i][1]);
+        if (nachodza(kursor.getGlobalBounds(), kratki[i].getGlobalBounds())) {
+            kropka.setPosition(sf::Vector2f(pozycje_kropki[i][0], pozycje_kropki[i][1]));
             wybrana_liczba_kolorow = i + 3;
         }
     }

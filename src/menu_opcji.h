@@ -14,8 +14,9 @@ public:
     sf::RectangleShape panel;
     sf::RectangleShape kratki[5];
     sf::CircleShape kropka;
-    sf::Text podpowiedz;
-    sf::Text opisy_opcji[5];
+    sf::Text podpowiedz = pusty_tekst();
+    sf::Text opisy_opcji[5] = {pusty_tekst(), pusty_tekst(), pusty_tekst(), pusty_tekst(),
+                               pusty_tekst()};
     int wybrana_liczba_kolorow;
     short pozycje_kropki[5][2];
     GUZIK guzik;  // "OPCJE"

@@ -3,13 +3,15 @@
 
 #include <SFML/Graphics/Image.hpp>
 
+#include "zgodnosc_sfml.h"
+
 void ustawienie_ciemnosci(sf::Texture& tekstura) {
-    tekstura.loadFromMemory(dane_ciemnosci, dane_ciemnosci_rozmiar);
+    (void)tekstura.loadFromMemory(dane_ciemnosci, dane_ciemnosci_rozmiar);
 }
 
 void ustawienie_ikony(sf::Window& okno) {
     sf::Image ikona;
     if (ikona.loadFromMemory(dane_ikony_okna, dane_ikony_okna_rozmiar)) {
-        okno.setIcon(ikona.getSize().x, ikona.getSize().y, ikona.getPixelsPtr());
+        ustaw_ikone(okno, ikona);
     }
 }

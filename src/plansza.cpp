@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <optional>
 
+#include "zgodnosc_sfml.h"
+
 namespace {
 
 // The board's geometry: cell (r, c) is a 50x50 square at (256 + 56c, 50 + 56r) with a
@@ -35,12 +37,13 @@ struct POLE {
 std::optional<POLE> pole_pod(const sf::RectangleShape (&pola)[9][9],
                              const sf::CircleShape& kursor) {
     const sf::FloatRect sonda = kursor.getGlobalBounds();
+    const KRAWEDZIE brzegi = krawedzie(sonda);
     int r0, r1, c0, c1;
-    zakres(sonda.left, sonda.left + sonda.width, kLewo - kObwodka, c0, c1);
-    zakres(sonda.top, sonda.top + sonda.height, kGora - kObwodka, r0, r1);
+    zakres(brzegi.lewo, brzegi.prawo, kLewo - kObwodka, c0, c1);
+    zakres(brzegi.gora, brzegi.dol, kGora - kObwodka, r0, r1);
     for (int r = r0; r <= r1; ++r) {
         for (int c = c0; c <= c1; ++c) {
-            if (pola[r][c].getGlobalBounds().intersects(sonda)) {
+            if (nachodza(pola[r][c].getGlobalBounds(), sonda)) {
                 return POLE{r, c};
             }
         }
@@ -64,12 +67,12 @@ PLANSZA::PLANSZA()
     for (int r = 0; r < 9; ++r) {
         for (int c = 0; c < 9; ++c) {
             sf::RectangleShape& pole = pola[r][c];
-            pole.setPosition(kLewo + kSkok * c, kGora + kSkok * r);
+            pole.setPosition({kLewo + kSkok * c, kGora + kSkok * r});
             pole.setSize({kBok, kBok});
             pole.setFillColor(sf::Color(100, 100, 100, 255));
             pole.setOutlineThickness(kObwodka);
             pole.setOutlineColor(sf::Color(200, 200, 200, 255));
-            siatka[r][c].ksztalt.setPosition(kLewo + 4.f + kSkok * c, kGora + 4.f + kSkok * r);
+            siatka[r][c].ksztalt.setPosition({kLewo + 4.f + kSkok * c, kGora + 4.f + kSkok * r});
         }
     }
 }
@@ -135,13 +138,13 @@ void PLANSZA::zaznaczanie(sf::CircleShape& kursor) {
 void PLANSZA::zaznacz_kulke(int wiersz, int kolumna) {
     KULKA& kulka = siatka[wiersz][kolumna];
     kulka.ksztalt.setRadius(18.f);
-    kulka.ksztalt.move(2.f, 2.f);
+    kulka.ksztalt.move({2.f, 2.f});
     kulka.wybrana = true;
 }
 
 void PLANSZA::odznacz_kulke() {
     KULKA& kulka = siatka[zaznaczony_wiersz][zaznaczona_kolumna];
-    kulka.ksztalt.move(-2.f, -2.f);
+    kulka.ksztalt.move({-2.f, -2.f});
     kulka.ksztalt.setRadius(21.f);
     kulka.wybrana = false;
 }

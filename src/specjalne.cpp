@@ -10,7 +10,7 @@
 SPECJALNE::SPECJALNE() : widoczny(false) {
     ustawienie_ciemnosci(tekstura);
     ciemnosc.setTexture(tekstura, true);
-    ciemnosc.setPosition(-200.f, -200.f);
+    ciemnosc.setPosition({-200.f, -200.f});
 }
 
 SPECJALNE::~SPECJALNE() = default;
@@ -22,7 +22,7 @@ void SPECJALNE::wyswietl(sf::RenderWindow* okno) {
 }
 
 void SPECJALNE::zmien_pozycje(int x, int y) {
-    ciemnosc.setPosition(static_cast<float>(x - 820), static_cast<float>(y - 580));
+    ciemnosc.setPosition({static_cast<float>(x - 820), static_cast<float>(y - 580)});
 }
 
 std::string tekst_pomocy_8bit() {

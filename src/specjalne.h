@@ -7,11 +7,13 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <string>
 
+#include "zgodnosc_sfml.h"
+
 // The flashlight: darkness over the whole window but for a soft disc at the pointer.
 class SPECJALNE {
 public:
     sf::Texture tekstura;
-    sf::Sprite ciemnosc;  // refers to `tekstura`, so the object never moves
+    sf::Sprite ciemnosc{tekstura};  // refers to `tekstura`, so the object never moves
     bool widoczny;
 
     SPECJALNE();
@@ -30,7 +32,7 @@ std::string tekst_pomocy_8bit();
 class INFORMACJE {
 public:
     sf::RectangleShape panel;
-    sf::Text tekst_pomocy;
+    sf::Text tekst_pomocy = pusty_tekst();
 
     INFORMACJE();
     virtual ~INFORMACJE();

@@ -3,7 +3,7 @@
 
 void ustaw_panel(sf::RectangleShape& panel) {
     panel.setSize({510.f, 520.f});
-    panel.setPosition(250.f, 40.f);
+    panel.setPosition({250.f, 40.f});
     panel.setFillColor(sf::Color(107, 156, 124));
     panel.setOutlineThickness(2.f);
     panel.setOutlineColor(sf::Color::Black);
@@ -11,10 +11,10 @@ void ustaw_panel(sf::RectangleShape& panel) {
 
 TLO::TLO() {
     tlo_okna.setSize({800.f, 600.f});
-    tlo_okna.setPosition(0.f, 0.f);
+    tlo_okna.setPosition({0.f, 0.f});
     tlo_okna.setFillColor(sf::Color(133, 121, 142));
     panel_boczny.setSize({230.f, 550.f});
-    panel_boczny.setPosition(10.f, 25.f);
+    panel_boczny.setPosition({10.f, 25.f});
     panel_boczny.setFillColor(sf::Color(107, 156, 124));
     panel_boczny.setOutlineThickness(2.f);
     panel_boczny.setOutlineColor(sf::Color::Black);
@@ -43,25 +43,25 @@ void TLO::szatanmode(int wynik) {
     static short d = 0;
     if (wynik != 666) {
         tlo_okna.setFillColor(sf::Color(133, 121, 142));
-        tlo_okna.setPosition(0.f, 0.f);
+        tlo_okna.setPosition({0.f, 0.f});
         return;
     }
     tlo_okna.setFillColor(sf::Color(255, 0, 0));
     switch (d) {
         case 0:
-            tlo_okna.setPosition(-100.f, -100.f);
+            tlo_okna.setPosition({-100.f, -100.f});
             d = 1;
             break;
         case 3:
-            tlo_okna.setPosition(100.f, 100.f);
+            tlo_okna.setPosition({100.f, 100.f});
             d = 4;
             break;
         case 6:
-            tlo_okna.setPosition(100.f, -100.f);
+            tlo_okna.setPosition({100.f, -100.f});
             d = 7;
             break;
         case 9:
-            tlo_okna.setPosition(-100.f, 100.f);
+            tlo_okna.setPosition({-100.f, 100.f});
             d = -3;
             break;
         default:

@@ -2,13 +2,13 @@
 #include "wylosowane.h"
 
 WYLOSOWANE::WYLOSOWANE() {
-    ramka.setPosition(30.f, 195.f);
+    ramka.setPosition({30.f, 195.f});
     ramka.setSize({190.f, 60.f});
     ramka.setOutlineThickness(2.f);
     ramka.setOutlineColor(sf::Color::Black);
     ramka.setFillColor(sf::Color(100, 100, 100, 255));
     for (int i = 0; i < 3; ++i) {
-        nastepne[i].ksztalt.setPosition(44.f + 60.f * i, 204.f);
+        nastepne[i].ksztalt.setPosition({44.f + 60.f * i, 204.f});
     }
 }
 

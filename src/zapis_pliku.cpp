@@ -19,8 +19,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <condition_variable>
-#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -164,6 +164,145 @@ std::string katalog_pliku(const std::string& plik) {
     return ukosnik == 0 ? "/" : plik.substr(0, ukosnik);
 }
 
+int otworz_katalog(const std::string& katalog) {
+    int plik;
+    do {
+        plik = ::open(katalog.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (plik < 0 && errno == EINTR);
+    return plik;
+}
+
+// flock has no time limit of its own. A waiting flock is woken the moment the lock is given up,
+// where retrying at intervals keeps missing it between one game's back-to-back saves; so the
+// wait runs in a thread, with a descriptor of its own. A save whose limit passes first leaves
+// that thread waiting, and the next save that finds the lock held waits for the same thread
+// rather than starting another: while another game holds the lock for good (stopped in the
+// middle of its save), a process keeps one waiting thread and one descriptor, however many
+// saves give up. When the thread gets the lock it hands its descriptor, lock and all, to a save
+// still waiting for it, or gives the lock up at once.
+struct Czekanie {
+    std::mutex straz;
+    std::condition_variable zmiana;
+    bool trwa = false;        // the waiting thread runs
+    unsigned long numer = 0;  // the waiting thread's own number, one more for each
+    dev_t urzadzenie = 0;     // the directory it waits on
+    ino_t wezel = 0;
+    int chetni = 0;       // saves waiting for this thread's lock
+    int przekazany = -1;  // a descriptor holding the lock, for one of them
+    unsigned long numer_przekazanego = 0;
+};
+
+// Never destroyed: the waiting thread may still be blocked when the program ends.
+Czekanie& czekanie() {
+    static Czekanie* const wspolne = new Czekanie;
+    return *wspolne;
+}
+
+// Run in the waiting thread, which owns `plik` until it hands it over.
+void czekaj_w_watku(int plik, unsigned long numer) {
+    int wynik;
+    do {
+        wynik = ::flock(plik, LOCK_EX);
+    } while (wynik != 0 && errno == EINTR);
+    Czekanie& c = czekanie();
+    const std::lock_guard<std::mutex> straz(c.straz);
+    if (wynik == 0 && c.chetni > 0) {
+        c.przekazany = plik;
+        c.numer_przekazanego = numer;
+    } else {
+        ::close(plik);
+    }
+    c.chetni = 0;
+    c.trwa = false;
+    c.zmiana.notify_all();
+}
+
+// Waits until `termin` for the lock of `katalog` (whose identity `informacje` gives), with
+// `wlasny`, a descriptor of it, given over to this function. Returns a descriptor holding the
+// lock, or -1; any other descriptor it opened is closed.
+int czekaj_na_blokade(const std::string& katalog, int wlasny, const struct stat& informacje,
+                      std::chrono::steady_clock::time_point termin) {
+    Czekanie& c = czekanie();
+    std::unique_lock<std::mutex> straz(c.straz);
+    bool zapisany = false;  // counted among the waiting thread's chetni
+    unsigned long numer = 0;
+    int wynik = -1;
+    for (;;) {
+        if (zapisany && c.przekazany >= 0 && c.numer_przekazanego == numer) {
+            wynik = c.przekazany;
+            c.przekazany = -1;
+            zapisany = false;  // the thread counted its chetni for the last time
+            break;
+        }
+        if (zapisany && (!c.trwa || c.numer != numer)) {
+            zapisany = false;  // the lock went to another save
+        }
+        if (!c.trwa && c.przekazany < 0) {
+            if (wlasny < 0) {
+                wlasny = otworz_katalog(katalog);
+            }
+            if (wlasny < 0) {
+                break;
+            }
+            if (::flock(wlasny, LOCK_EX | LOCK_NB) == 0) {
+                wynik = wlasny;
+                wlasny = -1;
+                break;
+            }
+            try {
+                std::thread(czekaj_w_watku, wlasny, c.numer + 1).detach();
+            } catch (const std::system_error&) {
+                break;
+            }
+            wlasny = -1;
+            c.trwa = true;
+            ++c.numer;
+            c.urzadzenie = informacje.st_dev;
+            c.wezel = informacje.st_ino;
+        }
+        if (!zapisany && c.trwa && c.urzadzenie == informacje.st_dev &&
+            c.wezel == informacje.st_ino) {
+            zapisany = true;
+            numer = c.numer;
+            ++c.chetni;
+            if (wlasny >= 0) {
+                ::close(wlasny);
+                wlasny = -1;
+            }
+        }
+        if (zapisany) {
+            if (c.zmiana.wait_until(straz, termin) == std::cv_status::timeout &&
+                !(c.przekazany >= 0 && c.numer_przekazanego == numer)) {
+                break;
+            }
+            continue;
+        }
+        // The one thread waits on another directory (a test's, say): this save looks again
+        // now and then instead.
+        if (wlasny < 0) {
+            wlasny = otworz_katalog(katalog);
+        }
+        if (wlasny >= 0 && ::flock(wlasny, LOCK_EX | LOCK_NB) == 0) {
+            wynik = wlasny;
+            wlasny = -1;
+            break;
+        }
+        if (std::chrono::steady_clock::now() >= termin) {
+            break;
+        }
+        c.zmiana.wait_until(straz, std::min(termin, std::chrono::steady_clock::now() +
+                                                        std::chrono::milliseconds(5)));
+    }
+    if (zapisany) {
+        --c.chetni;
+    }
+    straz.unlock();
+    if (wlasny >= 0) {
+        ::close(wlasny);
+    }
+    return wynik;
+}
+
 #endif
 
 }  // namespace
@@ -272,9 +411,8 @@ BLOKADA_ZAPISU::~BLOKADA_ZAPISU() {
 
 BLOKADA_ZAPISU::BLOKADA_ZAPISU(const std::string& plik, std::chrono::milliseconds limit) {
     // Every game that saves needs the directory anyway, and opening it creates nothing there.
-    do {
-        katalog_ = ::open(katalog_pliku(plik).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    } while (katalog_ < 0 && errno == EINTR);
+    const std::string katalog = katalog_pliku(plik);
+    katalog_ = otworz_katalog(katalog);
     if (katalog_ < 0) {
         return;
     }
@@ -283,56 +421,15 @@ BLOKADA_ZAPISU::BLOKADA_ZAPISU(const std::string& plik, std::chrono::millisecond
         return;
     }
     // Any error but a lock held elsewhere (a file system without flock) will not clear.
-    if (errno != EWOULDBLOCK) {
+    struct stat informacje;
+    if (errno != EWOULDBLOCK || ::fstat(katalog_, &informacje) != 0) {
         ::close(katalog_);
         katalog_ = -1;
         return;
     }
-    // flock has no time limit of its own. A waiting flock is woken the moment the lock is
-    // given up, where retrying at intervals keeps missing it between one game's back-to-back
-    // saves; so the wait runs in a thread of its own, and when the limit passes first the
-    // thread takes the descriptor with it and gives up the lock as soon as it gets it.
-    struct Oczekiwanie {
-        std::mutex straz;
-        std::condition_variable koniec;
-        bool zalozona = false;
-        bool skonczona = false;
-        bool porzucona = false;
-    };
-    auto oczekiwanie = std::make_shared<Oczekiwanie>();
-    const int katalog = katalog_;
-    try {
-        std::thread([oczekiwanie, katalog] {
-            int wynik;
-            do {
-                wynik = ::flock(katalog, LOCK_EX);
-            } while (wynik != 0 && errno == EINTR);
-            const std::lock_guard<std::mutex> straz(oczekiwanie->straz);
-            if (oczekiwanie->porzucona) {
-                ::close(katalog);
-                return;
-            }
-            oczekiwanie->zalozona = wynik == 0;
-            oczekiwanie->skonczona = true;
-            oczekiwanie->koniec.notify_one();
-        }).detach();
-    } catch (const std::system_error&) {
-        ::close(katalog_);
-        katalog_ = -1;
-        return;
-    }
-    std::unique_lock<std::mutex> straz(oczekiwanie->straz);
-    if (oczekiwanie->koniec.wait_for(straz, limit, [&] { return oczekiwanie->skonczona; }) &&
-        oczekiwanie->zalozona) {
-        zalozona_ = true;
-        return;
-    }
-    if (oczekiwanie->skonczona) {
-        ::close(katalog_);
-    } else {
-        oczekiwanie->porzucona = true;
-    }
-    katalog_ = -1;
+    katalog_ =
+        czekaj_na_blokade(katalog, katalog_, informacje, std::chrono::steady_clock::now() + limit);
+    zalozona_ = katalog_ >= 0;
 }
 
 BLOKADA_ZAPISU::~BLOKADA_ZAPISU() {

@@ -46,6 +46,8 @@ if(ZELVON_CLANGXX)
 set(ZELVON_OSADZONE [==[${ZELVON_OSADZONE}]==])
 set(ZELVON_KATALOGI [==[$<TARGET_PROPERTY:zelvon_gra,INCLUDE_DIRECTORIES>]==])
 set(ZELVON_DEFINICJE [==[$<TARGET_PROPERTY:zelvon_gra,COMPILE_DEFINITIONS>]==])
+set(ZELVON_SFML_WERSJA [==[${SFML_VERSION_MAJOR}]==])
+set(SFML_DIR [==[${SFML_DIR}]==])
 ")
   set(fuzzer "${CMAKE_BINARY_DIR}/fuzz/fuzz_rekordy")
   ExternalProject_Add(fuzz_rekordy_budowa

@@ -505,5 +505,79 @@ INSTANTIATE_TEST_SUITE_P(
                       Awaria{"disk_full", [](const MalyDysk& d) { d.zapelnij(); }}),
     [](const ::testing::TestParamInfo<Awaria>& info) { return std::string(info.param.opis); });
 
+// A save at game over that fails, then room again, then the window closed: the close saves
+// the record the failed save could not, merged with what another game saved meanwhile. Two
+// ways to refuse the save: a directory standing at the records' name, which nothing can
+// replace (everywhere), and a full disk (a file system of its own, so root only).
+struct Przeszkoda {
+    const char* opis;
+    bool dysk;  // on a MalyDysk of its own
+    // Makes the next save fail, and clears the way again.
+    void (*zablokuj)(const MalyDysk& dysk, const std::filesystem::path& plik);
+    void (*odblokuj)(const MalyDysk& dysk, const std::filesystem::path& plik);
+};
+
+void PrintTo(const Przeszkoda& p, std::ostream* wyjscie) {
+    *wyjscie << p.opis;
+}
+
+class GraPonownyZapis : public ::testing::TestWithParam<Przeszkoda> {};
+
+TEST_P(GraPonownyZapis, ARecordWhoseSaveFailedAtGameOverIsSavedAtTheClose) {
+    const Przeszkoda& p = GetParam();
+    MalyDysk dysk;
+    if (p.dysk && !dysk.zamontowany()) {
+        GTEST_SKIP() << "a file system of its own needs root: mount: " << dysk.blad();
+    }
+    OpcjeGry opcje;
+    opcje.wyniki_dat = rekordy(1, 2, 3, 4, 5);
+    if (p.dysk) {
+        opcje.katalog = dysk.sciezka();
+    }
+    GraWOknie gra(opcje);
+    const auto plik = gra.katalog() / "wyniki.dat";
+    Gracz gracz(gra, 0);
+    gracz.graj_do_punktow(1);
+    p.zablokuj(dysk, plik);
+    const int wynik = gracz.graj_do_konca();
+    ASSERT_GT(wynik, 3) << "not a record for five colours";
+    ASSERT_EQ(stan(gra.zrzut()), 2);
+    if (p.dysk) {
+        EXPECT_EQ(czytaj_plik(plik), rekordy(1, 2, 3, 4, 5))
+            << "the save at game over went through";
+    } else {
+        EXPECT_TRUE(std::filesystem::is_directory(plik)) << "the save at game over went through";
+    }
+
+    p.odblokuj(dysk, plik);
+    pisz_plik(plik, rekordy(1, 9, 3, 4, 5));  // another game saved meanwhile
+    const Koniec koniec = gra.zamknij();
+    EXPECT_EQ(koniec.kod(), 0) << koniec.opis();
+    EXPECT_EQ(czytaj_plik(plik), rekordy(1, 9, wynik, 4, 5)) << "score " << wynik;
+    std::vector<std::string> zostalo;
+    for (const auto& wpis : std::filesystem::directory_iterator(gra.katalog())) {
+        zostalo.push_back(wpis.path().filename().string());
+    }
+    EXPECT_EQ(zostalo, std::vector<std::string>{"wyniki.dat"}) << "left behind in the folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rekordy, GraPonownyZapis,
+    ::testing::Values(Przeszkoda{"directory_at_the_name", false,
+                                 [](const MalyDysk&, const std::filesystem::path& plik) {
+                                     std::filesystem::remove(plik);
+                                     std::filesystem::create_directories(plik / "zajete");
+                                 },
+                                 [](const MalyDysk&, const std::filesystem::path& plik) {
+                                     std::filesystem::remove_all(plik);
+                                 }},
+                      Przeszkoda{
+                          "disk_full", true,
+                          [](const MalyDysk& d, const std::filesystem::path&) { d.zapelnij(); },
+                          [](const MalyDysk& d, const std::filesystem::path&) {
+                              std::filesystem::remove(d.sciezka() / "zapychacz");
+                          }}),
+    [](const ::testing::TestParamInfo<Przeszkoda>& info) { return std::string(info.param.opis); });
+
 }  // namespace
 }  // namespace okno

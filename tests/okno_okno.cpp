@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "gra_w_oknie.h"
+#include "zgodnosc_sfml.h"
 
 namespace okno {
 namespace {
@@ -85,8 +86,7 @@ int roznica(const IkonaOkna& ikona, const sf::Image& rysunek) {
             const int kanaly[3] = {static_cast<int>((argb >> 16) & 0xFF),
                                    static_cast<int>((argb >> 8) & 0xFF),
                                    static_cast<int>(argb & 0xFF)};
-            const sf::Color c =
-                rysunek.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            const sf::Color c = piksel(rysunek, static_cast<unsigned>(x), static_cast<unsigned>(y));
             const int wzorcowe[3] = {c.r, c.g, c.b};
             najwieksza = std::max(najwieksza, std::abs(a - c.a));
             for (int k = 0; k < 3; ++k) {

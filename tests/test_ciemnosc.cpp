@@ -12,6 +12,7 @@
 #include <string>
 
 #include "obrazki.h"
+#include "zgodnosc_sfml.h"
 
 namespace {
 
@@ -33,7 +34,7 @@ int alfa_z_reguly(unsigned x, unsigned y) {
 const sf::Image& osadzona() {
     static const sf::Image obraz = [] {
         sf::Image o;
-        o.loadFromMemory(dane_ciemnosci, dane_ciemnosci_rozmiar);
+        EXPECT_TRUE(o.loadFromMemory(dane_ciemnosci, dane_ciemnosci_rozmiar));
         return o;
     }();
     return obraz;
@@ -50,13 +51,13 @@ TEST(Ciemnosc, EveryPixelFollowsTheRule) {
     int zle_alfa = 0, zly_kolor = 0;
     for (unsigned y = 0; y < wysokosc; ++y) {
         for (unsigned x = 0; x < szerokosc; ++x) {
-            const sf::Color c = obraz.getPixel(x, y);
+            const sf::Color c = piksel(obraz, x, y);
             const int oczekiwana = alfa_z_reguly(x, y);
             if (std::abs(c.a - oczekiwana) > 2 && zle_alfa++ == 0) {
                 ADD_FAILURE() << "alpha at (" << x << ", " << y << ") is " << int{c.a}
                               << ", the rule gives " << oczekiwana;
             }
-            const sf::Uint8 kolor = c.a > 0 ? 0 : 255;
+            const std::uint8_t kolor = c.a > 0 ? 0 : 255;
             if ((c.r != kolor || c.g != kolor || c.b != kolor) && zly_kolor++ == 0) {
                 ADD_FAILURE() << "colour at (" << x << ", " << y << ") is " << int{c.r} << ","
                               << int{c.g} << "," << int{c.b} << " with alpha " << int{c.a};
@@ -96,14 +97,14 @@ TEST(Ciemnosc, AxisProfileMatchesReference) {
     for (const Punkt& p : profil) {
         for (int strona : {-1, 1}) {
             SCOPED_TRACE("r = " + std::to_string(p.r * strona));
-            EXPECT_NEAR(obraz.getPixel(825 + strona * p.r, 575).a, p.poziomo, 2);
-            EXPECT_NEAR(obraz.getPixel(825, 575 + strona * p.r).a, p.pionowo, 2);
+            EXPECT_NEAR(piksel(obraz, 825 + strona * p.r, 575).a, p.poziomo, 2);
+            EXPECT_NEAR(piksel(obraz, 825, 575 + strona * p.r).a, p.pionowo, 2);
         }
     }
     // The centre of the hole is fully clear, the corners fully dark.
-    EXPECT_EQ(obraz.getPixel(825, 575).a, 0);
-    EXPECT_EQ(obraz.getPixel(0, 0).a, 255);
-    EXPECT_EQ(obraz.getPixel(szerokosc - 1, wysokosc - 1).a, 255);
+    EXPECT_EQ(piksel(obraz, 825, 575).a, 0);
+    EXPECT_EQ(piksel(obraz, 0, 0).a, 255);
+    EXPECT_EQ(piksel(obraz, szerokosc - 1, wysokosc - 1).a, 255);
 }
 
 // A rule changed in the generator without regenerating the asset would ship the old image.

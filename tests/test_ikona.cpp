@@ -7,6 +7,8 @@
 #include <map>
 #include <string>
 
+#include "zgodnosc_sfml.h"
+
 namespace {
 
 // The icons as the build made them for installing, one file per size.
@@ -25,7 +27,7 @@ const sf::Image& ikona(unsigned rozmiar) {
 
 // A point of the 64-unit drawing, sampled in the 256-px icon.
 sf::Color w_punkcie(double x, double y) {
-    return ikona(256).getPixel(static_cast<unsigned>(x * 4), static_cast<unsigned>(y * 4));
+    return piksel(ikona(256), static_cast<unsigned>(x * 4), static_cast<unsigned>(y * 4));
 }
 
 TEST(Ikona, EachSizeIsASquareOfThatSize) {
@@ -57,7 +59,7 @@ TEST(Ikona, EdgesAreSmooth) {
     int posrednie = 0;
     for (unsigned y = 0; y < 64; ++y) {
         for (unsigned x = 0; x < 64; ++x) {
-            const sf::Color c = obraz.getPixel(x, y);
+            const sf::Color c = piksel(obraz, x, y);
             bool czysty = c.a == 0;
             for (const sf::Color& k : czyste)
                 czysty = czysty || c == k;
@@ -69,7 +71,7 @@ TEST(Ikona, EdgesAreSmooth) {
 
     // At 48 px the cell's edge falls mid-pixel: that pixel is partly transparent but keeps the
     // rim's colour, which it would lose if the colour were darkened by the coverage.
-    const sf::Color brzeg = ikona(48).getPixel(24, 1);
+    const sf::Color brzeg = piksel(ikona(48), 24, 1);
     EXPECT_GT(brzeg.a, 60);
     EXPECT_LT(brzeg.a, 200);
     EXPECT_EQ(brzeg, sf::Color(200, 200, 200, brzeg.a));
@@ -91,14 +93,14 @@ TEST(Ikona, AllSizesShowTheSamePicture) {
                 double srednia[4] = {0, 0, 0, 0};
                 for (unsigned dy = 0; dy < blok; ++dy) {
                     for (unsigned dx = 0; dx < blok; ++dx) {
-                        const sf::Color c = duza.getPixel(x * blok + dx, y * blok + dy);
+                        const sf::Color c = piksel(duza, x * blok + dx, y * blok + dy);
                         srednia[0] += c.r * c.a / 255.0;
                         srednia[1] += c.g * c.a / 255.0;
                         srednia[2] += c.b * c.a / 255.0;
                         srednia[3] += c.a;
                     }
                 }
-                const sf::Color w = wzor.getPixel(x, y);
+                const sf::Color w = piksel(wzor, x, y);
                 const double oczekiwane[4] = {w.r * w.a / 255.0, w.g * w.a / 255.0,
                                               w.b * w.a / 255.0, static_cast<double>(w.a)};
                 for (int k = 0; k < 4; ++k) {

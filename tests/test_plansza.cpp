@@ -16,6 +16,7 @@
 
 #include "plansza.h"
 #include "wspolne.h"
+#include "zgodnosc_sfml.h"
 
 namespace {
 
@@ -81,8 +82,8 @@ TEST_F(Plansza, IsBuiltEmptyWithEveryCellAndBallInPlace) {
     }
     const sf::FloatRect granice = plansza.pola[0][0].getGlobalBounds();
     EXPECT_EQ(granice, sf::FloatRect(254.f, 48.f, 54.f, 54.f));
-    EXPECT_EQ(plansza.pola[0][1].getGlobalBounds().left, 310.f);
-    EXPECT_EQ(plansza.pola[1][0].getGlobalBounds().top, 104.f);
+    EXPECT_EQ(krawedzie(plansza.pola[0][1].getGlobalBounds()).lewo, 310.f);
+    EXPECT_EQ(krawedzie(plansza.pola[1][0].getGlobalBounds()).gora, 104.f);
 }
 
 // A press at whole pixel (x, y) hits cell (r, c) exactly when 252+56c < x < 308+56c and

@@ -7,10 +7,12 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <chrono>
 #include <climits>
 #include <filesystem>
 #include <future>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -23,34 +25,66 @@ namespace {
 
 class Rekordy : public WKatalogu {};
 
+std::array<int, 5> rekordy_z_tablicy(const int (&rekordy)[5]) {
+    return {rekordy[0], rekordy[1], rekordy[2], rekordy[3], rekordy[4]};
+}
+
 std::array<int, 5> rekordy_z(const PUNKTY& punkty) {
     return {punkty.rekordy[0], punkty.rekordy[1], punkty.rekordy[2], punkty.rekordy[3],
             punkty.rekordy[4]};
 }
 
-TEST_F(Rekordy, LoadTheFileAsItHasAlwaysBeenRead) {
+// The file, as a game loads it and then writes it at its first record. Each line stands on its
+// own: a damaged one costs only its own row, which the save then fills with the game's value.
+TEST_F(Rekordy, LoadTheFileLineByLine) {
     struct Przypadek {
-        const char* opis;
+        std::string opis;
         std::optional<std::string> tresc;  // none: no file
         std::array<int, 5> rekordy;
     };
-    const Przypadek przypadki[] = {
+    std::vector<Przypadek> przypadki = {
         {"no file", std::nullopt, {0, 0, 0, 0, 0}},
         {"empty file", "", {0, 0, 0, 0, 0}},
         {"five lines", "0\n120\n354\n0\n0\n", {0, 120, 354, 0, 0}},
         {"CR LF line ends", "7\r\n120\r\n354\r\n1\r\n2\r\n", {7, 120, 354, 1, 2}},
-        {"spaces, tabs and a sign", "  +8\t-5 \n\n 9  10\v11", {8, -5, 9, 10, 11}},
-        {"only three values", "4\n5\n6\n", {4, 5, 6, 0, 0}},
-        {"extra values ignored", "1\n2\n3\n4\n5\n6\n7\n", {1, 2, 3, 4, 5}},
-        {"text stops the reading", "7\nabc\n9\n9\n9\n", {7, 0, 0, 0, 0}},
-        {"a number glued to text", "12abc\n5\n", {12, 0, 0, 0, 0}},
-        {"a lone sign", "3\n-\n4\n", {3, 0, 0, 0, 0}},
-        {"a decimal point", "3.5\n4\n", {3, 0, 0, 0, 0}},
-        {"too big clamps and stops", "1\n99999999999\n5\n", {1, INT_MAX, 0, 0, 0}},
-        {"too small clamps and stops", "-99999999999\n5\n", {INT_MIN, 0, 0, 0, 0}},
+        {"no line end after the last", "1\n2\n3\n4\n5", {1, 2, 3, 4, 5}},
+        {"a byte-order mark",
+         "\xEF\xBB\xBF"
+         "7\r\n8\r\n9\r\n10\r\n11\r\n",
+         {7, 8, 9, 10, 11}},
+        {"part of a byte-order mark damages the first line",
+         "\xEF\xBB"
+         "7\n8\n9\n10\n11\n",
+         {0, 8, 9, 10, 11}},
+        {"a byte-order mark further on is damage",
+         "7\n\xEF\xBB\xBF"
+         "8\n9\n10\n11\n",
+         {7, 0, 9, 10, 11}},
+        {"white space around the numbers",
+         "  +8 \n-5\t\t\n 9\r\n10  \r\n\v11\f\n",
+         {8, -5, 9, 10, 11}},
+        {"only three lines", "4\n5\n6\n", {4, 5, 6, 0, 0}},
+        {"extra lines ignored", "1\n2\n3\n4\n5\n6\n7\n", {1, 2, 3, 4, 5}},
+        {"an empty line is a row without its value", "1\n\n3\n4\n5\n", {1, 0, 3, 4, 5}},
+        {"two numbers on one line", "1 2\n3\n4\n5\n6\n", {0, 3, 4, 5, 6}},
+        {"a number glued to text", "12abc\n5\n", {0, 5, 0, 0, 0}},
+        {"a lone sign", "3\n-\n4\n", {3, 0, 4, 0, 0}},
+        {"a sign apart from its digits", "3\n- 4\n5\n", {3, 0, 5, 0, 0}},
+        {"a decimal point", "3.5\n4\n", {0, 4, 0, 0, 0}},
+        {"too big reads as the limit", "1\n99999999999\n5\n", {1, INT_MAX, 5, 0, 0}},
+        {"too small reads as the limit", "-99999999999\n5\n", {INT_MIN, 5, 0, 0, 0}},
         {"limits themselves", "2147483647\n-2147483648\n1\n", {INT_MAX, INT_MIN, 1, 0, 0}},
-        {"binary garbage", std::string("\x00\xff\x12", 3), {0, 0, 0, 0, 0}},
+        {"binary garbage", std::string("\x00\xff\x12\n\x00", 5), {0, 0, 0, 0, 0}},
+        {"the fourth line damaged", "-1\n50\n-1\nx\n80\n", {-1, 50, -1, 0, 80}},
     };
+    for (int zla = 0; zla < 5; ++zla) {
+        Przypadek p{"line " + std::to_string(zla + 1) + " damaged", "", {11, 22, 33, 44, 55}};
+        for (int i = 0; i < 5; ++i) {
+            *p.tresc += i == zla ? "3x\n" : std::to_string(p.rekordy[i]) + "\n";
+        }
+        p.rekordy[zla] = 0;
+        przypadki.push_back(p);
+    }
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
         std::filesystem::remove("wyniki.dat");
@@ -64,6 +98,15 @@ TEST_F(Rekordy, LoadTheFileAsItHasAlwaysBeenRead) {
                       std::to_string(p.rekordy[i]));
         }
         EXPECT_EQ(punkty.wynik, 0);
+
+        // A record for seven colours: every other row is written as it was read.
+        punkty.wynik = 5000;
+        punkty.dodaj_wynik(7);
+        std::string linie;
+        for (int i = 0; i < 5; ++i) {
+            linie += std::to_string(i == 4 ? 5000 : p.rekordy[i]) + "\n";
+        }
+        EXPECT_EQ(czytaj("wyniki.dat"), linie);
     }
 }
 
@@ -105,31 +148,43 @@ TEST_F(Rekordy, OnlyAStrictlyBetterScoreIsWritten) {
     EXPECT_EQ(pliki, 1);
 }
 
-TEST_F(Rekordy, AFailedSaveKeepsTheOldFileAndTheNewRecordInMemory) {
+// A save refused for a while (here: a non-empty directory stands at the records' name, so the
+// new file cannot take its place) keeps the record in memory and on screen, leaves nothing
+// behind, and the record reaches the file at the next offer once the way is clear: a record
+// of its own or not, merged with what the file then holds.
+TEST_F(Rekordy, ARecordWhoseSaveFailedIsSavedAtTheNextOffer) {
     // The temporary file cannot be created: its directory does not exist.
     ZAPIS_PLIKU zapis;
     const int rekordy[5] = {1, 2, 3, 4, 5};
     EXPECT_FALSE(zapisz_rekordy(zapis, rekordy, "brak/wyniki.dat"));
     EXPECT_FALSE(std::filesystem::exists("brak"));
 
-    // The temporary file cannot take the records' place: "wyniki.dat" is a non-empty directory.
     std::filesystem::create_directories("wyniki.dat/zajete");
-    {
-        PUNKTY punkty;
-        punkty.wynik = 40;
-        punkty.dodaj_wynik(4);
-        EXPECT_TRUE(std::filesystem::is_directory("wyniki.dat/zajete"));
-        EXPECT_EQ(punkty.rekordy[1], 40);
-        EXPECT_EQ(punkty.teksty_rekordow[1].getString().toAnsiString(), "40");
-    }
+    PUNKTY punkty;
+    punkty.wynik = 40;
+    punkty.dodaj_wynik(4);
+    EXPECT_TRUE(std::filesystem::is_directory("wyniki.dat/zajete"));
+    EXPECT_EQ(punkty.rekordy[1], 40);
+    EXPECT_EQ(punkty.teksty_rekordow[1].getString().toAnsiString(), "40");
+    punkty.wynik = 0;  // a new game: nothing to beat, still refused
+    punkty.dodaj_wynik(4);
+    EXPECT_TRUE(std::filesystem::is_directory("wyniki.dat/zajete"));
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
                             std::filesystem::directory_iterator()),
               1)
-        << "the temporary file was left behind";
+        << "a temporary file was left behind";
 
-    // The same object saves again once the way is clear.
+    // Room again, and another game saved meanwhile.
     std::filesystem::remove_all("wyniki.dat");
-    EXPECT_TRUE(zapisz_rekordy(zapis, rekordy, "wyniki.dat"));
+    pisz("wyniki.dat", "1\n2\n3\n4\n5\n");
+    punkty.dodaj_wynik(7);  // the close of the window, with a score of 0
+    EXPECT_EQ(czytaj("wyniki.dat"), "1\n40\n3\n4\n5\n");
+    EXPECT_EQ(rekordy_z(punkty), (std::array<int, 5>{1, 40, 3, 4, 5}));
+    EXPECT_EQ(punkty.teksty_rekordow[2].getString().toAnsiString(), "3");
+
+    // Saved: the next offer that beats nothing leaves the file alone.
+    pisz("wyniki.dat", "1\n2\n3\n4\n5\n");
+    punkty.dodaj_wynik(7);
     EXPECT_EQ(czytaj("wyniki.dat"), "1\n2\n3\n4\n5\n");
 }
 
@@ -195,6 +250,22 @@ TEST_F(Rekordy, ALinkOrAnythingPlantedAtTheTemporaryNameCannotRedirectTheSave) {
     }
 }
 
+// A records file that is a link is read through it, but a save replaces the link itself with
+// the new file, as atomic replacement does: following it would let anyone who can write to the
+// folder aim the save at any of the player's files.
+TEST_F(Rekordy, ARecordsFileThatIsALinkIsReplacedNotWrittenThrough) {
+    std::filesystem::create_directory("cel");
+    pisz("cel/plik", "1\n2\n3\n4\n5\n");
+    std::filesystem::create_symlink("cel/plik", "wyniki.dat");
+    PUNKTY punkty;
+    EXPECT_EQ(rekordy_z(punkty), (std::array<int, 5>{1, 2, 3, 4, 5}));
+    punkty.wynik = 30;
+    punkty.dodaj_wynik(5);
+    EXPECT_TRUE(std::filesystem::is_regular_file(std::filesystem::symlink_status("wyniki.dat")));
+    EXPECT_EQ(czytaj("wyniki.dat"), "1\n2\n30\n4\n5\n");
+    EXPECT_EQ(czytaj("cel/plik"), "1\n2\n3\n4\n5\n");
+}
+
 TEST_F(Rekordy, ASaveIntoAReadOnlyDirectoryKeepsTheOldFileByteForByte) {
     const std::string stary = "1\r\n2\r\n3\r\n4\r\n5\r\n";
     pisz("wyniki.dat", stary);
@@ -232,14 +303,14 @@ TEST_F(Rekordy, ASaveIntoAReadOnlyDirectoryKeepsTheOldFileByteForByte) {
 // holds, and a game started afterwards loads exactly that.
 TEST_F(Rekordy, ASaveMergesTheFileAsItIsNow) {
     struct Przypadek {
-        const char* opis;
+        std::string opis;
         std::string na_starcie;            // the file when the game starts
         std::optional<std::string> teraz;  // the file when it saves; none: gone
         int kolory;
         int wynik;
         std::array<int, 5> po;
     };
-    const Przypadek przypadki[] = {
+    std::vector<Przypadek> przypadki = {
         {"another game raised other rows",
          "1\n2\n3\n4\n5\n",
          "1\n50\n3\n60\n5\n",
@@ -277,13 +348,43 @@ TEST_F(Rekordy, ASaveMergesTheFileAsItIsNow) {
          5,
          1,
          {7, -6, 1, 0, -2}},
-        {"a row that is no number adds nothing",
+        {"a row that is no number adds nothing, the rows after it do",
          "-5\n-6\n0\n0\n-2\n",
          "8\nxyz\n9\n",
          5,
          1,
-         {8, -6, 1, 0, -2}},
+         {8, -6, 9, 0, -2}},
+        {"the fourth line damaged: the game's value takes its place",
+         "-1\n50\n-1\nx\n80\n",
+         "-1\n50\n-1\nx\n80\n",
+         5,
+         0,
+         {-1, 50, 0, 0, 80}},
+        {"a byte-order mark",
+         "1\n2\n3\n4\n5\n",
+         "\xEF\xBB\xBF"
+         "9\r\n9\r\n9\r\n9\r\n9\r\n",
+         4,
+         20,
+         {9, 20, 9, 9, 9}},
+        {"trailing spaces", "1\n2\n3\n4\n5\n", "9 \n9\t\n9  \r\n1 \n9\n", 6, 7, {9, 9, 9, 7, 9}},
+        {"a file of two lines", "1\n2\n3\n4\n5\n", "0\n8\n", 3, 6, {6, 8, 3, 4, 5}},
     };
+    // A damaged line in each place, in a file another game raised everywhere: that row alone
+    // keeps this game's value.
+    for (int zla = 0; zla < 5; ++zla) {
+        Przypadek p{"line " + std::to_string(zla + 1) + " damaged",
+                    "10\n20\n30\n40\n50\n",
+                    "",
+                    5,
+                    35,
+                    {11, 21, 35, 41, 51}};
+        for (int i = 0; i < 5; ++i) {
+            *p.teraz += i == zla ? "#\n" : std::to_string(11 + 10 * i) + "\n";
+        }
+        p.po[zla] = zla == 2 ? 35 : 10 + 10 * zla;
+        przypadki.push_back(p);
+    }
     for (const auto& p : przypadki) {
         SCOPED_TRACE(p.opis);
         std::filesystem::remove("wyniki.dat");
@@ -340,16 +441,62 @@ TEST_F(Rekordy, ASaveWaitsForAnotherGamesSaveButNotForever) {
     EXPECT_EQ(czytaj("wyniki.dat"), "1\n77\n30\n4\n50\n");
 }
 
-TEST_F(Rekordy, TheLoaderReadsStreamsLikeTheFile) {
-    std::istringstream wejscie("  11\r\n-3 xyz 8");
+int wpisy(const char* katalog) {
+    return static_cast<int>(std::distance(std::filesystem::directory_iterator(katalog),
+                                          std::filesystem::directory_iterator()));
+}
+
+// Another game holds the lock and does not give it up (stopped in the middle of its save): each
+// save here gives up after its limit and saves all the same, and however many do, the process
+// keeps at most one thread and one descriptor waiting for the lock. Once the lock is given up,
+// a save takes it, and the waiting thread is gone.
+TEST_F(Rekordy, SavesThatGiveUpOnAHeldLockLeaveAtMostOneWaiterBehind) {
+    pisz("wyniki.dat", "1\n2\n3\n4\n5\n");
+    const int watki = wpisy("/proc/self/task");
+    const int deskryptory = wpisy("/proc/self/fd");
+    auto inna_gra = std::make_unique<BLOKADA_ZAPISU>("wyniki.dat", std::chrono::seconds(1));
+    ASSERT_TRUE(inna_gra->zalozona());
+
+    ZAPIS_PLIKU zapis;
+    int nasze[5] = {1, 2, 3, 4, 5};
+    for (int i = 0; i < 50; ++i) {
+        nasze[2] = 100 + i;
+        bool bez_blokady = false;
+        ASSERT_TRUE(zapisz_rekordy_scalone(zapis, nasze, "wyniki.dat",
+                                           std::chrono::milliseconds(10), &bez_blokady));
+        ASSERT_TRUE(bez_blokady);
+        ASSERT_LE(wpisy("/proc/self/task"), watki + 1) << "after save " << i + 1;
+        // The held lock's descriptor, and the waiter's.
+        ASSERT_LE(wpisy("/proc/self/fd"), deskryptory + 2) << "after save " << i + 1;
+    }
+    EXPECT_EQ(czytaj("wyniki.dat"), "1\n2\n149\n4\n5\n");
+
+    std::thread zwolnienie([&inna_gra] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        inna_gra.reset();
+    });
+    nasze[4] = 50;
+    bool bez_blokady = true;
+    EXPECT_TRUE(
+        zapisz_rekordy_scalone(zapis, nasze, "wyniki.dat", std::chrono::seconds(30), &bez_blokady));
+    zwolnienie.join();
+    EXPECT_FALSE(bez_blokady) << "the lock, once given up, did not reach the save waiting for it";
+    EXPECT_EQ(czytaj("wyniki.dat"), "1\n2\n149\n4\n50\n");
+    // The thread ends just after it hands the lock over.
+    for (int i = 0; i < 500 && wpisy("/proc/self/task") > watki; ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(wpisy("/proc/self/task"), watki);
+    EXPECT_EQ(wpisy("/proc/self/fd"), deskryptory);
+}
+
+TEST_F(Rekordy, TheLoaderReadsStreamsLikeTheFileAndTellsWhichSlots) {
+    std::istringstream wejscie("  11\r\n-3 xyz 8\n\n7");
     int rekordy[5] = {1, 1, 1, 1, 1};
-    wczytaj_rekordy(wejscie, rekordy);
-    // Slots it reaches are assigned (the unreadable one as 0); later ones keep their value.
-    EXPECT_EQ(rekordy[0], 11);
-    EXPECT_EQ(rekordy[1], -3);
-    EXPECT_EQ(rekordy[2], 0);
-    EXPECT_EQ(rekordy[3], 1);
-    EXPECT_EQ(rekordy[4], 1);
+    const std::bitset<5> wczytane = wczytaj_rekordy(wejscie, rekordy);
+    // Slots it cannot read, or does not reach, keep their value.
+    EXPECT_EQ(rekordy_z_tablicy(rekordy), (std::array<int, 5>{11, 1, 1, 7, 1}));
+    EXPECT_EQ(wczytane, std::bitset<5>("01001"));
 }
 
 }  // namespace

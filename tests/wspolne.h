@@ -45,7 +45,7 @@ protected:
 // The click probe as the game builds it, put where the mouse was pressed.
 inline sf::CircleShape kursor_w(float x, float y) {
     sf::CircleShape kursor(1.f, 30);
-    kursor.setPosition(x, y);
+    kursor.setPosition({x, y});
     return kursor;
 }
 

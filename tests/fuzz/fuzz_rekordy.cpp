@@ -1,15 +1,16 @@
 // libFuzzer target: any bytes as the contents of "wyniki.dat".
 //
 // Each input goes through the loader three ways, and every result is compared with wzorzec(),
-// the reading rules written out by hand without the streams:
-//  - wczytaj_rekordy() on a stream, over records that already hold values, so that slots past
-//    the first failure must come out untouched;
+// the reading rules written out by hand another way, over the whole text:
+//  - wczytaj_rekordy() on a stream, over records that already hold values, so that slots whose
+//    line cannot be read, or is missing, must come out untouched;
 //  - the game's PUNKTY reading a real "wyniki.dat" in a directory of its own;
 //  - a record saved over that file, which must then hold exactly five "<n>\n" lines that read
 //    back as the records in memory, with no temporary file left beside it.
 // A mismatch prints the input and aborts, which libFuzzer keeps as a crash artifact.
 #include <stdlib.h>
 
+#include <algorithm>
 #include <array>
 #include <climits>
 #include <cstddef>
@@ -32,45 +33,47 @@ bool bialy(unsigned char znak) {
     return znak == ' ' || (znak >= '\t' && znak <= '\r');
 }
 
-// Up to five numbers in order. Before each, white space is skipped; running out of input there
-// ends the reading with this slot and the rest as they were. Then an optional sign and decimal
-// digits: none is a failure that stores 0, a value outside int stores the nearest limit, and
-// either ends the reading.
-Rekordy wzorzec(const std::string& tresc, Rekordy rekordy) {
-    std::size_t i = 0;
+// The first five lines, split at "\n", after a byte-order mark at the very start is dropped.
+// A line is read when, stripped of white space at both ends, it is an optional sign and one or
+// more decimal digits; a value outside int reads as the nearest limit. A line that is anything
+// else, or that the input does not have, leaves its slot as it was.
+Rekordy wzorzec(std::string tresc, Rekordy rekordy) {
+    if (tresc.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+        tresc.erase(0, 3);
+    }
+    std::size_t poczatek = 0;
     for (int& rekord : rekordy) {
-        while (i < tresc.size() && bialy(static_cast<unsigned char>(tresc[i]))) {
-            ++i;
-        }
-        if (i == tresc.size()) {
+        if (poczatek >= tresc.size()) {
             break;
+        }
+        std::size_t koniec = tresc.find('\n', poczatek);
+        if (koniec == std::string::npos) {
+            koniec = tresc.size();
+        }
+        std::string linia = tresc.substr(poczatek, koniec - poczatek);
+        poczatek = koniec + 1;
+        while (!linia.empty() && bialy(static_cast<unsigned char>(linia.back()))) {
+            linia.pop_back();
+        }
+        std::size_t i = 0;
+        while (i < linia.size() && bialy(static_cast<unsigned char>(linia[i]))) {
+            ++i;
         }
         bool ujemna = false;
-        if (tresc[i] == '+' || tresc[i] == '-') {
-            ujemna = tresc[i] == '-';
+        if (i < linia.size() && (linia[i] == '+' || linia[i] == '-')) {
+            ujemna = linia[i] == '-';
             ++i;
         }
-        bool cyfry = false;
-        long long wartosc = 0;
-        for (; i < tresc.size() && tresc[i] >= '0' && tresc[i] <= '9'; ++i) {
-            cyfry = true;
-            // Past 2^31 only "too big" matters; stop growing so nothing overflows here.
-            if (wartosc <= 1LL + INT_MAX) {
-                wartosc = wartosc * 10 + (tresc[i] - '0');
-            }
+        if (i == linia.size() || linia.find_first_not_of("0123456789", i) != std::string::npos) {
+            continue;
         }
-        if (!cyfry) {
-            rekord = 0;
-            break;
-        }
-        if (ujemna) {
-            wartosc = -wartosc;
-        }
-        if (wartosc > INT_MAX || wartosc < INT_MIN) {
-            rekord = wartosc > 0 ? INT_MAX : INT_MIN;
-            break;
-        }
-        rekord = static_cast<int>(wartosc);
+        // Leading zeros say nothing; past ten digits only "too big" matters.
+        const std::size_t cyfry = linia.find_first_not_of('0', i);
+        const std::string znaczace = cyfry == std::string::npos ? "0" : linia.substr(cyfry);
+        long long wartosc = znaczace.size() > 10 ? 1LL + INT_MAX : std::stoll(znaczace);
+        wartosc = ujemna ? -wartosc : wartosc;
+        rekord =
+            static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, wartosc)));
     }
     return rekordy;
 }

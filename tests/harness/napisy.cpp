@@ -9,6 +9,7 @@
 #include "czcionka.h"
 #include "main.h"
 #include "serwer_x.h"
+#include "zgodnosc_sfml.h"
 
 namespace okno {
 
@@ -30,7 +31,7 @@ void przygotuj() {
 Zrzut narysuj_tekst(const sf::Text& tekst, Kolor tlo) {
     sf::RenderTexture plotno;
     // Default context settings, like the game's window: no antialiasing.
-    if (!plotno.create(kSzerokosc, kWysokosc)) {
+    if (!przygotuj_plotno(plotno, kSzerokosc, kWysokosc)) {
         throw std::runtime_error("cannot create an SFML render texture");
     }
     plotno.clear(sf::Color(tlo.r, tlo.g, tlo.b));
@@ -40,7 +41,7 @@ Zrzut narysuj_tekst(const sf::Text& tekst, Kolor tlo) {
     Zrzut wynik(static_cast<int>(kSzerokosc), static_cast<int>(kWysokosc));
     for (unsigned y = 0; y < kWysokosc; ++y) {
         for (unsigned x = 0; x < kSzerokosc; ++x) {
-            const sf::Color c = obraz.getPixel(x, y);
+            const sf::Color c = piksel(obraz, x, y);
             wynik.ustaw(static_cast<int>(x), static_cast<int>(y), {c.r, c.g, c.b});
         }
     }
@@ -49,7 +50,7 @@ Zrzut narysuj_tekst(const sf::Text& tekst, Kolor tlo) {
 
 sf::Text tekst_gry(const NapisGry& napis) {
     przygotuj();
-    sf::Text tekst;
+    sf::Text tekst = pusty_tekst();
     ustaw_tekst(tekst, "", napis.rozmiar, napis.styl, napis.x, napis.y);
     tekst.setString(napis.tekst.kody());
     return tekst;
@@ -70,11 +71,11 @@ Zrzut narysuj(const NapisGry& napis, Kolor tlo) {
 }
 
 Prostokat obszar(const NapisGry& napis) {
-    const sf::FloatRect granice = tekst_gry(napis).getGlobalBounds();
-    const int x0 = static_cast<int>(std::floor(granice.left)) - 1;
-    const int y0 = static_cast<int>(std::floor(granice.top)) - 1;
-    const int x1 = static_cast<int>(std::ceil(granice.left + granice.width)) + 1;
-    const int y1 = static_cast<int>(std::ceil(granice.top + granice.height)) + 1;
+    const KRAWEDZIE granice = krawedzie(tekst_gry(napis).getGlobalBounds());
+    const int x0 = static_cast<int>(std::floor(granice.lewo)) - 1;
+    const int y0 = static_cast<int>(std::floor(granice.gora)) - 1;
+    const int x1 = static_cast<int>(std::ceil(granice.prawo)) + 1;
+    const int y1 = static_cast<int>(std::ceil(granice.dol)) + 1;
     return {x0, y0, x1 - x0, y1 - y0};
 }
 

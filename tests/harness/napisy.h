@@ -28,7 +28,7 @@ sf::String unikod(const std::u32string& kody);
 struct NapisGry {
     Tekst tekst;
     unsigned rozmiar = 16;
-    sf::Uint32 styl = sf::Text::Regular;
+    std::uint32_t styl = sf::Text::Regular;
     float x = 0.f;
     float y = 0.f;
 };

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "zgodnosc_sfml.h"
+
 namespace okno {
 
 std::ostream& operator<<(std::ostream& wyjscie, Kolor kolor) {
@@ -63,12 +65,12 @@ std::string Zrzut::opis_roznic(const Zrzut& inny) const {
 
 bool Zrzut::zapisz_png(const std::filesystem::path& plik) const {
     sf::Image obraz;
-    obraz.create(static_cast<unsigned>(szerokosc_), static_cast<unsigned>(wysokosc_));
+    przygotuj_obraz(obraz, static_cast<unsigned>(szerokosc_), static_cast<unsigned>(wysokosc_));
     for (int y = 0; y < wysokosc_; ++y) {
         for (int x = 0; x < szerokosc_; ++x) {
             const Kolor k = (*this)(x, y);
-            obraz.setPixel(static_cast<unsigned>(x), static_cast<unsigned>(y),
-                           sf::Color(k.r, k.g, k.b));
+            ustaw_piksel(obraz, static_cast<unsigned>(x), static_cast<unsigned>(y),
+                         sf::Color(k.r, k.g, k.b));
         }
     }
     return obraz.saveToFile(plik.string());

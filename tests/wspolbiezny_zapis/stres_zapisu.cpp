@@ -1,9 +1,10 @@
 // Many games saving records into one file at once, through the game's own records code:
-//   stres_zapisu [processes [saves]]   (8 and 200 by default)
+//   stres_zapisu [processes [saves [lock limit in ms]]]   (8, 200 and 60000 by default)
 // starts that many copies of itself in a fresh directory, each raising the record of its own row
 // (process p: row p % 5) at every save, and reads the file all the while: every read must find
 // five whole lines, and no row may ever go down. At the end each row must hold the highest
-// value any process gave it. Exit 0 when all of that holds; the figures go to stdout.
+// value any process gave it. Exit 0 when all of that holds; the figures go to stdout, with how
+// many saves gave up waiting for the lock and saved without it (the game's own limit is 1000).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -51,11 +52,11 @@ Proces uruchom(const std::string& program, const std::vector<std::string>& argum
     return _spawnv(_P_NOWAIT, program.c_str(), argv.data());
 }
 
-// None while it runs, else whether it ended with 0.
-std::optional<bool> koniec_procesu(Proces proces) {
+// None while it runs, else its exit code; -1 when it could not be started or was killed.
+std::optional<long> koniec_procesu(Proces proces) {
     const auto uchwyt = reinterpret_cast<HANDLE>(proces);
     if (proces == -1) {
-        return false;
+        return -1;
     }
     if (WaitForSingleObject(uchwyt, 0) == WAIT_TIMEOUT) {
         return std::nullopt;
@@ -63,7 +64,7 @@ std::optional<bool> koniec_procesu(Proces proces) {
     DWORD kod = 1;
     GetExitCodeProcess(uchwyt, &kod);
     CloseHandle(uchwyt);
-    return kod == 0;
+    return static_cast<long>(kod);
 }
 
 void przerwa() {
@@ -87,16 +88,16 @@ Proces uruchom(const std::string& program, const std::vector<std::string>& argum
                                                                                            : -1;
 }
 
-std::optional<bool> koniec_procesu(Proces proces) {
+std::optional<long> koniec_procesu(Proces proces) {
     int status = 0;
     if (proces <= 0) {
-        return false;
+        return -1;
     }
     const pid_t wynik = waitpid(proces, &status, WNOHANG);
     if (wynik == 0) {
         return std::nullopt;
     }
-    return wynik == proces && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return wynik == proces && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 void przerwa() {
@@ -112,11 +113,11 @@ int wartosc(int proces, int procesy, int zapis) {
 }
 
 // One game: what it loads at start-up, then one record after another in its own row, each saved
-// by the save a beaten record takes. Its wait for the lock is a minute here, not the game's
-// second: eight games saving back to back on a loaded machine can keep one waiting longer than
-// that, and a save that then goes ahead without the lock is the game keeping its window
-// responsive, which is not what this checks.
-int dziecko(int proces, int procesy, int zapisy) {
+// by the save a beaten record takes, as the game offers it. With a limit of a minute every save
+// takes its turn; with the game's own second, eight games saving back to back on a loaded
+// machine can keep one waiting longer, and the saves that then go ahead without the lock are
+// what the run checks too. Its exit code is how many of its saves did (at most 250).
+int dziecko(int proces, int procesy, int zapisy, int limit) {
     int rekordy[5] = {0, 0, 0, 0, 0};
     {
         std::ifstream odczyt(plik_rekordow);
@@ -124,14 +125,18 @@ int dziecko(int proces, int procesy, int zapisy) {
     }
     ZAPIS_PLIKU zapis;
     const int slot = proces % 5;
+    int bez_blokady = 0;
     for (int k = 1; k <= zapisy; ++k) {
         const int wynik = wartosc(proces, procesy, k);
         if (wynik > rekordy[slot]) {
             rekordy[slot] = wynik;
-            zapisz_rekordy_scalone(zapis, rekordy, plik_rekordow, std::chrono::minutes(1));
+            bool bez = false;
+            zapisz_rekordy_scalone(zapis, rekordy, plik_rekordow, std::chrono::milliseconds(limit),
+                                   &bez);
+            bez_blokady += bez ? 1 : 0;
         }
     }
-    return 0;
+    return std::min(bez_blokady, 250);
 }
 
 // The five values of a whole file: five lines, each a number and this system's line end.
@@ -155,13 +160,15 @@ bool cale(const std::string& tresc, int (&rekordy)[5]) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 5 && std::strcmp(argv[1], "dziecko") == 0) {
-        return dziecko(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]));
+    if (argc == 6 && std::strcmp(argv[1], "dziecko") == 0) {
+        return dziecko(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
+                       std::atoi(argv[5]));
     }
     const int procesy = argc > 1 ? std::atoi(argv[1]) : 8;
     const int zapisy = argc > 2 ? std::atoi(argv[2]) : 200;
-    if (procesy < 1 || zapisy < 1) {
-        std::cerr << "usage: stres_zapisu [processes [saves]]\n";
+    const int limit = argc > 3 ? std::atoi(argv[3]) : 60000;
+    if (procesy < 1 || zapisy < 1 || limit < 1) {
+        std::cerr << "usage: stres_zapisu [processes [saves [lock limit in ms]]]\n";
         return 2;
     }
     const std::string program = fs::absolute(argv[0]).string();
@@ -177,7 +184,7 @@ int main(int argc, char** argv) {
     std::vector<Proces> dzieci;
     for (int p = 0; p < procesy; ++p) {
         dzieci.push_back(uruchom(program, {"dziecko", std::to_string(p), std::to_string(procesy),
-                                           std::to_string(zapisy)}));
+                                           std::to_string(zapisy), std::to_string(limit)}));
     }
 
     // The reader: whole files only, and no row ever lower than it was.
@@ -216,13 +223,18 @@ int main(int argc, char** argv) {
     };
     // Read while any of them still saves.
     int nieudane = 0;
+    long bez_blokady = 0;
     while (!dzieci.empty()) {
         czytaj();
         przerwa();
         for (auto dziecko = dzieci.begin(); dziecko != dzieci.end();) {
             const auto koniec = koniec_procesu(*dziecko);
             if (koniec) {
-                nieudane += *koniec ? 0 : 1;
+                if (*koniec >= 0 && *koniec <= 250) {
+                    bez_blokady += *koniec;
+                } else {
+                    ++nieudane;
+                }
                 dziecko = dzieci.erase(dziecko);
             } else {
                 ++dziecko;
@@ -251,8 +263,10 @@ int main(int argc, char** argv) {
         pozostale.push_back(wpis.path().filename().string());
     }
 
-    std::cout << procesy << " processes x " << zapisy << " saves in " << sekundy << " s; "
-              << odczyty << " reads of the file meanwhile (" << zajety << " times it could not be"
+    std::cout << procesy << " processes x " << zapisy << " saves, lock limit " << limit
+              << " ms, in " << sekundy << " s; " << bez_blokady
+              << " saves gave up on the lock and saved without it; " << odczyty
+              << " reads of the file meanwhile (" << zajety << " times it could not be"
               << " opened), " << bledy << " faults seen\n";
     std::cout << "rows at the end:";
     for (int i = 0; i < 5; ++i) {

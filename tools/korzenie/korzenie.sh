@@ -9,7 +9,7 @@
 #   korzenie.sh testy KATALOG          build, unit and window tests, cpack, the package's checks
 #   korzenie.sh instalacja KATALOG     the package installed into a fresh root and played
 #   korzenie.sh paczka KATALOG OUTDIR  the roots, the build and the package, copied to OUTDIR
-#   korzenie.sh korzen-testing KATALOG                     the testing roots, made once
+#   korzenie.sh korzen-testing KATALOG     the testing roots (the player's, the build's), made once
 #   korzenie.sh testing-deb KATALOG DEB OKNO_GRY
 #   korzenie.sh testing-folder|testing-menu KATALOG TARBALL OKNO_GRY
 #       in a fresh copy of the testing root: the portable game's .deb installed with apt-get and
@@ -17,6 +17,8 @@
 #       script (OKNO_GRY is tests/paczka/okno_gry)
 #   korzenie.sh testing-okna KATALOG TARBALL TESTY_OKNA
 #       the window tests (tests/testy_okna) against the tarball's game in a fresh copy
+#   korzenie.sh testing-sfml3 KATALOG
+#       the game built from source on testing's own SFML 3, its unit and window tests run there
 # A testing root that cannot be made for a reason on the archive's side (testing changes every
 # day) is skipped with the reason: exit 77, as for want of root.
 # Needs root (chroot, mount), debootstrap and debian-archive-keyring on the machine.
@@ -30,6 +32,7 @@ uzycie() {
     echo "       korzenie.sh testing-deb KATALOG DEB OKNO_GRY" >&2
     echo "       korzenie.sh testing-folder|testing-menu KATALOG TARBALL OKNO_GRY" >&2
     echo "       korzenie.sh testing-okna KATALOG TARBALL TESTY_OKNA" >&2
+    echo "       korzenie.sh testing-sfml3 KATALOG" >&2
     exit 2
 }
 [ $# -ge 2 ] || uzycie
@@ -337,21 +340,23 @@ korzenie() {
 # --- The build, its tests and the package -------------------------------------------------------
 # The sources are mounted read-only at /zelvon/zrodla; the build tree stays in the root, so a
 # second run rebuilds only what changed.
-testy() {
-    korzenie
+# The game built in the build root on the root's own SFML (the line given: 2 or 3), the build
+# checked to link that SFML, and its unit and window tests run there.
+zbuduj_i_testuj() {
+    local linia="$1"
     zamontuj "$budowa"
     mkdir -p "$budowa/zelvon/zrodla"
     mount --bind "$root" "$budowa/zelvon/zrodla"
     mount -o remount,bind,ro "$budowa/zelvon/zrodla"
-    w_korzeniu "$budowa" bash -euo pipefail -c '
+    w_korzeniu "$budowa" env LINIA="$linia" JOBS="$jobs" bash -euo pipefail -c '
         echo "== $(g++ --version | head -n1), SFML $(dpkg-query -W -f="\${Version}" libsfml-dev)"
         # Only the game, what it installs, and the unit and window tests: sanitizers, fuzzing,
         # benchmarks and the Windows game are the main build'"'"'s. cpack then installs without
         # building everything first.
         cmake -S /zelvon/zrodla -B /zelvon/budowa -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-            -DZELVON_TESTS=ON -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+            -DZELVON_TESTS=ON -DZELVON_SFML="$LINIA" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
             >/zelvon/cmake.log || { cat /zelvon/cmake.log; exit 1; }
-        cmake --build /zelvon/budowa -j '"$jobs"' --target zelvon ikony dokumentacja_pakietu \
+        cmake --build /zelvon/budowa -j "$JOBS" --target zelvon ikony dokumentacja_pakietu \
             testy_jednostkowe stres_zapisu testy_okna okno_gry >/zelvon/budowa.log 2>&1 ||
             { tail -n 60 /zelvon/budowa.log; exit 1; }
         if grep -q "warning:" /zelvon/budowa.log; then
@@ -359,8 +364,22 @@ testy() {
             echo "FAIL: the build warns"
             exit 1
         fi
+        # A build that quietly took some other SFML would test the wrong thing.
+        biblioteka="$(ldd /zelvon/budowa/zelvon | awk "/libsfml-graphics/ { print \$3 }")"
+        case "$(readlink -f "$biblioteka")" in
+            /usr/lib/*/libsfml-graphics.so.$LINIA.*) echo "== the game links $biblioteka" ;;
+            *) echo "FAIL: the game links \"$biblioteka\", not the system'"'"'s SFML $LINIA"; exit 1 ;;
+        esac
         cd /zelvon/budowa
-        ctest -L "^(unit|okno)\$" -j '"$jobs"' --output-on-failure
+        ctest -L "^(unit|okno)\$" -j "$JOBS" --output-on-failure
+    '
+}
+
+testy() {
+    korzenie
+    zbuduj_i_testuj 2
+    w_korzeniu "$budowa" bash -euo pipefail -c '
+        cd /zelvon/budowa
         rm -rf /zelvon/deb
         cpack -G DEB -B /zelvon/deb >/zelvon/cpack.log 2>&1 || { cat /zelvon/cpack.log; exit 1; }
     '
@@ -409,6 +428,12 @@ pominiety="$katalog/pominiety"
 korzen_testing() {
     zrob_czysty
     zrob_korzen "$wzor" "${pakiety_testing[@]}"
+}
+
+# The build root on testing, for the game built on testing's SFML 3.
+korzen_testing_budowy() {
+    zrob_czysty
+    zrob_korzen "$budowa" "${pakiety_budowy[@]}"
 }
 
 # A fresh copy of the player's root with the tests' scripts mounted read-only at /zelvon/zrodla,
@@ -504,6 +529,15 @@ bezwzgledna() {
         korzen-testing)
             rm -f "$pominiety"
             korzen_testing
+            korzen_testing_budowy
+            ;;
+        testing-sfml3)
+            if [ -f "$pominiety" ]; then
+                echo "SKIP: no testing root, $(cat "$pominiety")"
+                exit 77
+            fi
+            korzen_testing_budowy
+            zbuduj_i_testuj 3
             ;;
         testing-okna)
             [ $# -eq 4 ] || uzycie
