@@ -5,11 +5,11 @@
 #include <cstddef>
 
 // The flashlight's darkness: a black sheet with a soft round hole, as a PNG compiled into the
-// program. It is generated from its rule by tools/ciemnosc.
+// program. It is generated from its rule by tools/generatory/ciemnosc.
 extern const unsigned char dane_ciemnosci[];
 extern const std::size_t dane_ciemnosci_rozmiar;
 
-// The window's icon, drawn at build time by tools/ikona like the menu's icons, as a PNG.
+// The window's icon, drawn at build time by tools/generatory/ikona like the menu's icons, as a PNG.
 extern const unsigned char dane_ikony_okna[];
 extern const std::size_t dane_ikony_okna_rozmiar;
 

@@ -61,8 +61,7 @@ const sf::Image& rysunek_ikony(long bok) {
         const auto koniec = Proces(jak).czekaj(60s);
         sf::Image obraz;
         if (!koniec || koniec->kod() != 0 || !obraz.loadFromFile(plik.string())) {
-            throw std::runtime_error("tools/ikona did not draw the " + std::to_string(bok) +
-                                     " px icon");
+            throw std::runtime_error("ikona did not draw the " + std::to_string(bok) + " px icon");
         }
         it = narysowane.emplace(bok, obraz).first;
     }

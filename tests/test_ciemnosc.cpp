@@ -19,7 +19,7 @@ namespace {
 constexpr unsigned szerokosc = 1700;
 constexpr unsigned wysokosc = 1300;
 
-// The rule written out again, independently of tools/ciemnosc.cpp.
+// The rule written out again, independently of tools/generatory/ciemnosc.cpp.
 int alfa_z_reguly(unsigned x, unsigned y) {
     const auto fi = [](double z) { return 0.5 * std::erfc(-z / std::sqrt(2.0)); };
     const double rho = std::hypot(x - 825.0, (y - 575.0) / 0.98);

@@ -37,6 +37,17 @@ done
 [ "$zawartosc" = "$oczekiwana" ] ||
     blad "the tarball holds '$zawartosc', not '$oczekiwana'"
 
+# The player's read-me is written once for every system (docs/czytaj_gracza.txt): this one must
+# hold the Linux lines and no other system's, and no marker of whose lines are whose.
+czytaj="$katalog/$folder/README.txt"
+if [ -f "$czytaj" ]; then
+    grep -qx "Zelvon $wersja" "$czytaj" || blad "README.txt does not name version $wersja"
+    grep -q '\./add-to-menu\.sh --remove' "$czytaj" || blad "README.txt does not tell the menu script"
+    if grep -nE '%APPDATA%|zelvon\.exe|^\[(linux|windows|all)\]$' "$czytaj"; then
+        blad "README.txt holds the lines above, which are not the Linux game's"
+    fi
+fi
+
 gra="$katalog/$folder/zelvon"
 [ -f "$gra" ] || { blad "no $folder/zelvon"; exit 1; }
 

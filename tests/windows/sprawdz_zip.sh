@@ -39,6 +39,10 @@ if [ -s "$czytaj" ]; then
     # What a player needs from it: where the records are, and how to uninstall.
     grep -qF '%APPDATA%\Zelvon\wyniki.dat' "$czytaj" || blad "README.txt does not say where the records are"
     grep -q "Uninstall" "$czytaj" || blad "README.txt does not say how to uninstall"
+    # Written once for every system (docs/czytaj_gracza.txt): no other system's lines, no marker.
+    if grep -nE 'add-to-menu|glibc|^\[(linux|windows|all)\]'$'\r''?$' "$czytaj"; then
+        blad "README.txt holds the lines above, which are not the Windows game's"
+    fi
 fi
 if [ -s "$katalog/$folder/LiberationSans-LICENSE.txt" ]; then
     grep -q "SIL OPEN FONT LICENSE" "$katalog/$folder/LiberationSans-LICENSE.txt" ||

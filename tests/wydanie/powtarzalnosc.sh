@@ -47,7 +47,7 @@ kopia="$praca/zrodla"
 pary=()  # first build's file, second build's file
 
 echo "== the game and its Debian package"
-cmake -S "$kopia" -B "$praca/linux" -DCMAKE_BUILD_TYPE="$typ" -DZELVON_TESTS=OFF >/dev/null
+cmake -S "$kopia" -B "$praca/linux" -DCMAKE_BUILD_TYPE="$typ" -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$praca/linux" -j "$jobs" >"$praca/linux.log" 2>&1 ||
     { cat "$praca/linux.log"; exit 1; }
 pary+=("$build/zelvon" "$praca/linux/zelvon")
@@ -77,7 +77,7 @@ if [ -n "$przenosna" ]; then
     ZELVON_ZALEZNOSCI="$(cat "$przenosna/zalezosci-katalog")" \
         "$kopia/tools/przenosna/zbuduj.sh" "$praca/przenosna" >"$praca/przenosna.log" 2>&1 ||
         { cat "$praca/przenosna.log"; exit 1; }
-    for plik in "$przenosna"/zelvon-*-linux-x86_64.tar.gz "$przenosna"/zelvon_*~deb14_amd64.deb; do
+    for plik in "$przenosna"/zelvon-*-linux-x86_64.tar.gz "$przenosna"/zelvon_*_amd64.deb; do
         pary+=("$plik" "$praca/przenosna/$(basename "$plik")")
     done
 fi

@@ -112,7 +112,17 @@ file(CONFIGURE OUTPUT "${ZELVON_PAKIET}/copyright" CONTENT "${copyright}")
 
 # Each Debian release gets a package of its own, its version naming the release it was built
 # on (1.0.0-1~deb12, 1.0.0-1~deb13), so packages for several can sit side by side. The release is
-# the build machine's, from /etc/os-release.
+# the build machine's, from /etc/os-release; the portable game's package is for the releases
+# that have no SFML 2, named for the first of them. This is the one place the versions are made.
+set(ZELVON_DEBIAN_PRZENOSNEJ 14)
+set(ZELVON_KODOWA_PRZENOSNEJ forky)
+function(zelvon_wersja_pakietu debian wynik)
+  set(wersja "${PROJECT_VERSION}-1")
+  if(debian)
+    string(APPEND wersja "~deb${debian}")
+  endif()
+  set(${wynik} "${wersja}" PARENT_SCOPE)
+endfunction()
 if(EXISTS /etc/os-release)
   file(STRINGS /etc/os-release os_release REGEX "^(VERSION_ID|VERSION_CODENAME)=")
 endif()
@@ -125,15 +135,16 @@ foreach(linia IN LISTS os_release)
     set(kodowa_maszyny "${CMAKE_MATCH_1}")
   endif()
 endforeach()
+if(ZELVON_PRZENOSNA_PREFIKS)
+  set(wydanie_maszyny ${ZELVON_DEBIAN_PRZENOSNEJ})
+  set(kodowa_maszyny ${ZELVON_KODOWA_PRZENOSNEJ})
+endif()
 set(ZELVON_DEBIAN "${wydanie_maszyny}" CACHE STRING
   "Debian release the package is for (its version ends in ~deb<this>); empty: none named")
 set(ZELVON_DEBIAN_KODOWA "${kodowa_maszyny}" CACHE STRING
   "Distribution named in the package's changelog entry")
-set(ZELVON_REWIZJA_DEBIANA 1)
-if(ZELVON_DEBIAN)
-  string(APPEND ZELVON_REWIZJA_DEBIANA "~deb${ZELVON_DEBIAN}")
-endif()
-set(ZELVON_WERSJA_PAKIETU "${PROJECT_VERSION}-${ZELVON_REWIZJA_DEBIANA}")
+zelvon_wersja_pakietu("${ZELVON_DEBIAN}" ZELVON_WERSJA_PAKIETU)
+string(REPLACE "${PROJECT_VERSION}-" "" ZELVON_REWIZJA_DEBIANA "${ZELVON_WERSJA_PAKIETU}")
 
 # The changelog's newest entry and the AppStream data's newest release name this version. A
 # package with a Debian revision keeps changelog.Debian, whose newest entry is the package's
@@ -144,12 +155,12 @@ set(wersja_changelog "${CMAKE_MATCH_1}")
 string(REGEX REPLACE "^zelvon \\([^)]*\\) [^;]*;"
   "zelvon (${ZELVON_WERSJA_PAKIETU}) ${ZELVON_DEBIAN_KODOWA};" changelog "${changelog}")
 file(CONFIGURE OUTPUT "${ZELVON_PAKIET}/changelog.Debian" CONTENT "${changelog}")
-zelvon_czytaj(tools/zelvon.metainfo.xml metainfo)
+zelvon_czytaj(tools/pulpit/zelvon.metainfo.xml metainfo)
 string(REGEX MATCH "<release version=\"([^\"]*)\"" _ "${metainfo}")
 if(NOT wersja_changelog STREQUAL PROJECT_VERSION OR NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
   message(FATAL_ERROR "Version ${PROJECT_VERSION} needs an entry of its own at the top of "
     "tools/debian/changelog.in (now ${wersja_changelog}) and of the releases in "
-    "tools/zelvon.metainfo.xml (now ${CMAKE_MATCH_1})")
+    "tools/pulpit/zelvon.metainfo.xml (now ${CMAKE_MATCH_1})")
 endif()
 
 find_program(GZIP gzip REQUIRED)

@@ -2,7 +2,8 @@
 # The portable game's tarball, the same bytes from the same files whoever packs it, wherever and
 # whenever: entries sorted by name, with the release's time, root as owner and fixed permissions,
 # and no name or time in the gzip header. The game goes in stripped, as the packages carry it.
-#   spakuj.sh TARBALL FOLDER TIME_FILE STRIP OBJCOPY GAME OTHER_FILE...
+#   tools/przenosna/spakuj.sh TARBALL FOLDER TIME_FILE STRIP OBJCOPY GAME OTHER_FILE...
+# (the portable build's target tarball_przenosny runs it)
 set -euo pipefail
 
 tarball="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"

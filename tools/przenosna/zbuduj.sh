@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # The portable Linux game: SFML and FreeType built static from Debian's source packages, then the
 # game linked with them and the C++ runtime, its tarball and its Debian package for releases
-# without SFML 2 (version ~deb14), all inside one build directory.
+# without SFML 2, all inside one build directory.
 #   tools/przenosna/zbuduj.sh BUILD_DIR [OUTDIR]
-# Leaves zelvon-<version>-linux-x86_64.tar.gz and zelvon_<version>-1~deb14_amd64.deb in BUILD_DIR,
-# and copies both into OUTDIR when given. The dependencies are shared with the Windows game
+# Leaves zelvon-<version>-linux-x86_64.tar.gz and the zelvon_<version>-<revision>_amd64.deb the
+# build names in BUILD_DIR, and copies both into OUTDIR when given. The dependencies are shared with the Windows game
 # (tools/zaleznosci.sh, in ZELVON_ZALEZNOSCI, build-zalezosci/ at the top of the sources by
 # default); a second run reuses them and rebuilds the game incrementally.
 set -euo pipefail
@@ -19,9 +19,10 @@ zal="${ZELVON_ZALEZNOSCI:-$root/build-zalezosci}"
 prefiks="$(bash "$root/tools/zaleznosci.sh" linux "$zal")"
 (cd "$zal" && pwd) >"$build/zalezosci-katalog"
 
-# Debian 14 (forky) is the first release without SFML 2; the package's version names it.
+# The package's version names the first Debian release without SFML 2, which the build knows
+# (tools/debian/dokumentacja.cmake).
 cmake -S "$root" -B "$build" -DZELVON_PRZENOSNA_PREFIKS="$prefiks" -DCMAKE_BUILD_TYPE=Release \
-    -DZELVON_TESTS=OFF -DZELVON_DEBIAN=14 -DZELVON_DEBIAN_KODOWA=forky >/dev/null
+    -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j "$jobs"
 wersja="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
 rm -rf "$build/pakiet"
@@ -31,7 +32,8 @@ SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(cat "$build/czas_wydania.txt")}"
 export SOURCE_DATE_EPOCH
 (cd "$build" && cpack -G DEB -B "$build/pakiet") >"$build/cpack.log" 2>&1 ||
     { cat "$build/cpack.log"; exit 1; }
-deb="zelvon_$wersja-1~deb14_amd64.deb"
+debs=("$build"/pakiet/zelvon_*_amd64.deb)
+deb="$(basename "${debs[0]}")"
 cp "$build/pakiet/$deb" "$build/$deb"
 if [ $# -ge 2 ]; then
     mkdir -p "$2"

@@ -2,7 +2,7 @@
 # The Windows zip, the same bytes from the same files whoever packs it, wherever and whenever:
 # entries in the order given, with fixed permissions and the release's time, and none of the
 # packer's user ids or time zone (zip -X leaves out the Unix extra fields).
-#   spakuj_zip.sh ZIP FOLDER TIME_FILE EXE OTHER_FILE...
+#   tools/windows/spakuj_zip.sh ZIP FOLDER TIME_FILE EXE OTHER_FILE...   (the build's zip_windows)
 set -euo pipefail
 
 zip_plik="$(cd "$(dirname "$1")" && pwd)/$(basename "$1")"

@@ -22,6 +22,6 @@ prefiks="$(bash "$root/tools/zaleznosci.sh" windows "$zal")"
 
 # --- The game ---------------------------------------------------------------------------------
 cmake -S "$root" -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
-    -DZELVON_ZALEZNOSCI_WINDOWS="$prefiks" -DCMAKE_BUILD_TYPE=Release -DZELVON_TESTS=OFF \
+    -DZELVON_ZALEZNOSCI_WINDOWS="$prefiks" -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTING=OFF \
     >/dev/null
 cmake --build "$build" -j "$jobs"

@@ -47,7 +47,7 @@ src="$rel/zrodla/$zrodla"
 
 # The Debian 12 package.
 komunikat "building the Debian package"
-cmake -S "$src" -B "$rel/linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZELVON_TESTS=OFF >/dev/null
+cmake -S "$src" -B "$rel/linux" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$rel/linux" -j "$jobs" >"$rel/linux.log" 2>&1 || { cat "$rel/linux.log"; exit 1; }
 (cd "$rel/linux" && cpack -G DEB -B "$rel/linux/pakiet") >"$rel/cpack.log" 2>&1 ||
     { cat "$rel/cpack.log"; exit 1; }
@@ -67,7 +67,7 @@ komunikat "building the portable Linux game"
 # in the release's build directory like the Windows dependencies. It is built from the same
 # sources, at the same paths inside the root whatever the machine's are.
 komunikat "building the Debian 13 package"
-bash "$src/tools/debian13/srodowisko.sh" paczka "$rel/debian13" "$dist"
+bash "$src/tools/korzenie/korzenie.sh" paczka "$rel/debian13" "$dist"
 
 (cd "$dist" && sha256sum -- *) >"$rel/SHA256SUMS"
 mv "$rel/SHA256SUMS" "$dist/SHA256SUMS"

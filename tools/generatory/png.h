@@ -1,4 +1,4 @@
-// A small PNG writer for the build-time image generators (tools/ciemnosc, tools/ikona): RGBA
+// A small PNG writer for the build-time image generators (ciemnosc, ikona): RGBA
 // images, each row "up"-filtered, packed with zlib.
 #pragma once
 

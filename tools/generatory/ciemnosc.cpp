@@ -3,7 +3,7 @@
 // the result is committed as assets/ciemnosc.png and compiled into the game.
 //   ciemnosc <output .png>
 //
-// The PNG goes through tools/png.cpp: SFML's own writer made a 110 KB file of it.
+// The PNG goes through tools/generatory/png.cpp: SFML's own writer made a 110 KB file of it.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>

@@ -3,20 +3,21 @@
 # debootstrap and kept in the build directory. On Debian 13 the game is built, tested and
 # packaged in a chroot and the package installed into a fresh copy the way a player installs it;
 # on testing, which has no SFML 2, the portable game's package and folder are played in fresh
-# copies of a root that has only what an X11 desktop has.
-#   srodowisko.sh korzen KATALOG         the roots, made once and reused
-#   srodowisko.sh testy KATALOG          build, unit and window tests, cpack, the package's checks
-#   srodowisko.sh instalacja KATALOG     the package installed into a fresh root and played
-#   srodowisko.sh paczka KATALOG OUTDIR  the roots, the build and the package, copied to OUTDIR
-#   srodowisko.sh korzen-testing KATALOG     the testing roots (the player's, the build's), made once
-#   srodowisko.sh testing-deb KATALOG DEB OKNO_GRY
-#   srodowisko.sh testing-folder|testing-menu KATALOG TARBALL OKNO_GRY
+# copies of a root that has only what an X11 desktop has. Run as tools/korzenie/korzenie.sh, by
+# the debian13 and debian_testing tests, tools/zelvon-dev (test, deb13) and the release:
+#   korzenie.sh korzen KATALOG         the roots, made once and reused
+#   korzenie.sh testy KATALOG          build, unit and window tests, cpack, the package's checks
+#   korzenie.sh instalacja KATALOG     the package installed into a fresh root and played
+#   korzenie.sh paczka KATALOG OUTDIR  the roots, the build and the package, copied to OUTDIR
+#   korzenie.sh korzen-testing KATALOG     the testing roots (the player's, the build's), made once
+#   korzenie.sh testing-deb KATALOG DEB OKNO_GRY
+#   korzenie.sh testing-folder|testing-menu KATALOG TARBALL OKNO_GRY
 #       in a fresh copy of the testing root: the portable game's .deb installed with apt-get and
 #       played from its menu entry; the tarball's game played from its folder; the folder's menu
 #       script (OKNO_GRY is tests/paczka/okno_gry)
-#   srodowisko.sh testing-okna KATALOG TARBALL TESTY_OKNA
+#   korzenie.sh testing-okna KATALOG TARBALL TESTY_OKNA
 #       the window tests (tests/testy_okna) against the tarball's game in a fresh copy
-#   srodowisko.sh testing-sfml3 KATALOG
+#   korzenie.sh testing-sfml3 KATALOG
 #       the game built from source on testing's own SFML 3, its unit and window tests run there
 # A testing root that cannot be made for a reason on the archive's side (testing changes every
 # day) is skipped with the reason: exit 77, as for want of root.
@@ -26,12 +27,12 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 polecenie="${1:-}"
 uzycie() {
-    echo "usage: srodowisko.sh korzen|testy|instalacja|paczka KATALOG [OUTDIR]" >&2
-    echo "       srodowisko.sh korzen-testing KATALOG" >&2
-    echo "       srodowisko.sh testing-deb KATALOG DEB OKNO_GRY" >&2
-    echo "       srodowisko.sh testing-folder|testing-menu KATALOG TARBALL OKNO_GRY" >&2
-    echo "       srodowisko.sh testing-okna KATALOG TARBALL TESTY_OKNA" >&2
-    echo "       srodowisko.sh testing-sfml3 KATALOG" >&2
+    echo "usage: korzenie.sh korzen|testy|instalacja|paczka KATALOG [OUTDIR]" >&2
+    echo "       korzenie.sh korzen-testing KATALOG" >&2
+    echo "       korzenie.sh testing-deb KATALOG DEB OKNO_GRY" >&2
+    echo "       korzenie.sh testing-folder|testing-menu KATALOG TARBALL OKNO_GRY" >&2
+    echo "       korzenie.sh testing-okna KATALOG TARBALL TESTY_OKNA" >&2
+    echo "       korzenie.sh testing-sfml3 KATALOG" >&2
     exit 2
 }
 [ $# -ge 2 ] || uzycie
@@ -51,7 +52,7 @@ archiwa="$katalog/archiwa"       # .deb files, shared by debootstrap and every r
 deb_dir="$katalog/deb"           # the package made in the build root
 
 komunikat() {
-    echo "srodowisko.sh: $*" >&2
+    echo "korzenie.sh: $*" >&2
 }
 
 # What the build root needs: the compiler and the game's libraries, what configuring the tests
