@@ -61,8 +61,8 @@ TEST(Wcisniecie, AQuickClickActsWhereItWasPressedNotWhereThePointerWentOn) {
         } else {
             gra.bariera();
             const Zrzut po = gra.zrzut();
-            EXPECT_EQ(po, przed) << "a press on nothing changed the picture: "
-                                 << przed.opis_roznic(po);
+            EXPECT_TRUE(po == przed)
+                << "a press on nothing changed the picture: " << przed.opis_roznic(po);
         }
     }
 }
