@@ -369,6 +369,26 @@ void GraWOknie::klik(int x, int y, Przycisk przycisk) {
     czekaj_na_klatki();
 }
 
+void GraWOknie::klik_w_biegu(int x, int y, int dalej_x, int dalej_y, Przycisk przycisk) {
+    ruch(x, y);
+    czekaj_na_klatki();
+    int ex = 0;
+    int ey = 0;
+    przelicz(dalej_x, dalej_y, ex, ey);  // a round trip of its own: not between the three
+    Display* ekran = serwer_.polaczenie();
+    const auto numer = static_cast<unsigned>(przycisk);
+    // One write, taken by the server under a grab: no request of the game's is served between
+    // the three, so whatever it asks about the pointer once it has the press, it learns where
+    // the move left it, as it would after a slow frame.
+    XGrabServer(ekran);
+    XTestFakeButtonEvent(ekran, numer, True, CurrentTime);
+    XTestFakeButtonEvent(ekran, numer, False, CurrentTime);
+    XTestFakeMotionEvent(ekran, -1, ex, ey, CurrentTime);
+    XUngrabServer(ekran);
+    XSync(ekran, False);
+    czekaj_na_klatki();
+}
+
 void GraWOknie::klawisz(KeySym klawisz) {
     Display* ekran = serwer_.polaczenie();
     const KeyCode kod = XKeysymToKeycode(ekran, klawisz);

@@ -87,13 +87,16 @@ public:
     const std::filesystem::path& katalog() const { return katalog_roboczy_; }
     std::string stderr_gry() const;
 
-    // Input, in window coordinates. The game asks where the pointer is only when it handles
-    // a press, so klik() and klawisz() return once frames drawn after the input prove it was
-    // handled, with the pointer still in place.
+    // Input, in window coordinates. klik() and klawisz() return once frames drawn after the
+    // input prove it was handled.
     void ruch(int x, int y);
     void wcisnij(Przycisk przycisk);
     void pusc(Przycisk przycisk);
     void klik(int x, int y, Przycisk przycisk = Przycisk::lewy);
+    // A hand moving on through a click: the pointer rests at (x, y), then the press, the
+    // release and the move on to (dalej_x, dalej_y) reach the game together, so it reads all
+    // three in one go before its next frame. Returns as klik() does.
+    void klik_w_biegu(int x, int y, int dalej_x, int dalej_y, Przycisk przycisk = Przycisk::lewy);
     void klawisz(KeySym klawisz);
     // Returns once `ile` frames have reached the screen after every input sent so far.
     void czekaj_na_klatki(int ile = 3);
