@@ -14,6 +14,7 @@
 #include "czcionka.h"
 #include "gra.h"
 #include "guzik.h"
+#include "koniec_sesji.h"
 #include "menu_opcji.h"
 #include "obrazki.h"
 #include "otwieranie_linku.h"
@@ -62,6 +63,7 @@ int main() {
     MENU_OPCJI opcje;
     SPECJALNE specjalne;
     INFORMACJE informacje;
+    const KONIEC_SESJI koniec_sesji(okno, plansza);
 
     otwarcie_gry(plansza, podglad);
     stan_gry = stany::rozgrywka;
@@ -71,6 +73,11 @@ int main() {
     sf::Event zdarzenie;
 
     while (okno.isOpen()) {
+        // Logout, shutdown, a closed terminal: the way out of a Closed event, whether or not
+        // an event comes; the frame rate's limit brings the loop here 30 times a second.
+        if (koniec_sesji.nadszedl()) {
+            okno.close();
+        }
         while (okno.pollEvent(zdarzenie)) {
             if (zdarzenie.type == sf::Event::Closed) {
                 okno.close();
