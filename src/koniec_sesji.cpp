@@ -79,12 +79,14 @@ int utracony_ekran(Display*) {
 
 }  // namespace
 
-KONIEC_SESJI::KONIEC_SESJI(sf::Window& okno, PLANSZA& plansza) {
+KONIEC_SESJI::KONIEC_SESJI(sf::Window* okno, PLANSZA& plansza) {
     plansza_sesji = &plansza;
 #ifdef _WIN32
-    okno_sesji = static_cast<HWND>(okno.getSystemHandle());
-    procedura_biblioteki = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(okno_sesji, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&procedura_okna)));
+    if (okno != nullptr) {
+        okno_sesji = static_cast<HWND>(okno->getSystemHandle());
+        procedura_biblioteki = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+            okno_sesji, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&procedura_okna)));
+    }
 #else
     static_cast<void>(okno);
     struct sigaction obsluga {};
@@ -108,8 +110,8 @@ KONIEC_SESJI::~KONIEC_SESJI() {
     // The signals keep their handler: the board's destructor saves after this one, and a second
     // signal must not cut into that save.
 #ifdef _WIN32
-    if (GetWindowLongPtrW(okno_sesji, GWLP_WNDPROC) ==
-        reinterpret_cast<LONG_PTR>(&procedura_okna)) {
+    if (okno_sesji != nullptr && GetWindowLongPtrW(okno_sesji, GWLP_WNDPROC) ==
+                                     reinterpret_cast<LONG_PTR>(&procedura_okna)) {
         SetWindowLongPtrW(okno_sesji, GWLP_WNDPROC,
                           reinterpret_cast<LONG_PTR>(procedura_biblioteki));
     }

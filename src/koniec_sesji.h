@@ -15,7 +15,8 @@ class PLANSZA;
 // It is destroyed before the board, whose own destructor offers the score on the normal way out.
 class KONIEC_SESJI {
 public:
-    KONIEC_SESJI(sf::Window& okno, PLANSZA& plansza);
+    // `okno` is the game's window; a program without one passes none and gets the signals only.
+    KONIEC_SESJI(sf::Window* okno, PLANSZA& plansza);
     ~KONIEC_SESJI();
     KONIEC_SESJI(const KONIEC_SESJI&) = delete;
     KONIEC_SESJI& operator=(const KONIEC_SESJI&) = delete;

@@ -63,7 +63,7 @@ int main() {
     MENU_OPCJI opcje;
     SPECJALNE specjalne;
     INFORMACJE informacje;
-    const KONIEC_SESJI koniec_sesji(okno, plansza);
+    const KONIEC_SESJI koniec_sesji(&okno, plansza);
 
     otwarcie_gry(plansza, podglad);
     stan_gry = stany::rozgrywka;
