@@ -16,8 +16,9 @@ using Zegar = std::chrono::steady_clock;
 
 class BlokadaZapisu : public WKatalogu {};
 
-std::chrono::milliseconds od(Zegar::time_point poczatek) {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Zegar::now() - poczatek);
+// Milliseconds since `poczatek`, as a number a failure prints.
+long long od(Zegar::time_point poczatek) {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(Zegar::now() - poczatek).count();
 }
 
 // The game's own save, through its own limit, while another game holds the lock and never lets
@@ -34,8 +35,8 @@ TEST_F(BlokadaZapisu, TheGamesSaveGivesUpOnAHeldLockAfterAboutASecond) {
     const auto poczatek = Zegar::now();
     punkty.dodaj_wynik(5);
     const auto czas = od(poczatek);
-    EXPECT_GE(czas, 800ms);
-    EXPECT_LE(czas, 4s);
+    EXPECT_GE(czas, 800) << "ms";
+    EXPECT_LE(czas, 4000) << "ms";
     EXPECT_EQ(czytaj("wyniki.dat"), "1\n2\n30\n4\n5\n") << "saved without the lock all the same";
 }
 
@@ -53,7 +54,7 @@ TEST_F(BlokadaZapisu, AfterAWaitGivenUpTheLockIsFreeOnceItsHolderLetsGo) {
         const auto poczatek = Zegar::now();
         const BLOKADA_ZAPISU nastepna("wyniki.dat", 3s);
         EXPECT_TRUE(nastepna.zalozona());
-        EXPECT_LE(od(poczatek), 500ms) << "the lock was not free";
+        EXPECT_LE(od(poczatek), 500) << "ms: the lock was not free";
     }
 }
 
