@@ -276,9 +276,11 @@ GraWOknie::~GraWOknie() {
         const bool dziala = proces_->dziala() && serwer_.polaczenie() != nullptr;
         if (::testing::Test::HasFailure()) {
             const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-            const std::string nazwa =
-                test != nullptr ? std::string(test->test_suite_name()) + "." + test->name()
-                                : std::string("okno");
+            std::string nazwa = test != nullptr
+                                    ? std::string(test->test_suite_name()) + "." + test->name()
+                                    : std::string("okno");
+            // A parameterized test's names hold slashes, which would name missing directories.
+            std::replace(nazwa.begin(), nazwa.end(), '/', '_');
             const auto obraz = std::filesystem::temp_directory_path() /
                                ("zelvon-okno-" + nazwa + "-" + std::to_string(::getpid()) + ".png");
             if (dziala && zrzut().zapisz_png(obraz)) {
