@@ -15,6 +15,7 @@
 #include "czcionka.h"
 #include "gra.h"
 #include "guzik.h"
+#include "koniec_sesji.h"
 #include "menu_opcji.h"
 #include "obrazki.h"
 #include "otwieranie_linku.h"
@@ -65,6 +66,7 @@ int main() {
     MENU_OPCJI opcje;
     SPECJALNE specjalne;
     INFORMACJE informacje;
+    const KONIEC_SESJI koniec_sesji(&okno, plansza);
 
     otwarcie_gry(plansza, podglad);
     stan_gry = stany::rozgrywka;
@@ -73,6 +75,11 @@ int main() {
     kursor.setFillColor(sf::Color::Blue);
 
     while (okno.isOpen()) {
+        // Logout, shutdown, a closed terminal: the way out of a Closed event, whether or not
+        // an event comes; the frame rate's limit brings the loop here 30 times a second.
+        if (koniec_sesji.nadszedl()) {
+            okno.close();
+        }
         while (const std::optional<ZDARZENIE> zdarzenie = nastepne_zdarzenie(okno)) {
             if (zdarzenie->rodzaj == ZDARZENIE::zamkniecie) {
                 okno.close();

@@ -186,6 +186,14 @@ void PUNKTY::dodaj_wynik(int liczba_kolorow) {
     teksty_rekordow[slot].setString(napis_liczby(rekordy[slot]));
 }
 
+void PUNKTY::zachowaj_wynik(int liczba_kolorow) {
+    const int slot = liczba_kolorow - 3;
+    if (slot >= 0 && slot <= 4) {
+        // A record an earlier save could not keep goes with this one.
+        zaproponuj_wynik(zapis, rekordy, niezapisane, slot, wynik, plik_rekordow);
+    }
+}
+
 void PUNKTY::wyswietl_wyniki(sf::RenderWindow* okno) {
     if (stan_gry != stany::rekordy) {
         return;

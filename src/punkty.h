@@ -73,5 +73,8 @@ public:
     void wyswietl(sf::RenderWindow* okno);
     // Offers the running score as the record for this number of colours (3..7).
     void dodaj_wynik(int liczba_kolorow);
+    // The same offer and save, with no text touched: for a way out on which the graphics
+    // library may no longer be called (koniec_sesji.h). The texts are not drawn again then.
+    void zachowaj_wynik(int liczba_kolorow);
     void wyswietl_wyniki(sf::RenderWindow* okno);
 };

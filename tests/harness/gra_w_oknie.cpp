@@ -209,7 +209,7 @@ std::vector<Window>& okna_gier() {
 }  // namespace
 
 GraWOknie::GraWOknie(OpcjeGry opcje)
-    : serwer_(SerwerX::wspolny()),
+    : serwer_(opcje.serwer != nullptr ? *opcje.serwer : SerwerX::wspolny()),
       katalog_("zelvon-gra"),
       katalog_roboczy_(opcje.katalog.value_or(katalog_.sciezka() / "praca")),
       plik_bledow_(katalog_.sciezka() / "stderr.txt") {
@@ -273,12 +273,14 @@ GraWOknie::GraWOknie(OpcjeGry opcje)
 
 GraWOknie::~GraWOknie() {
     try {
-        const bool dziala = proces_->dziala();
+        const bool dziala = proces_->dziala() && serwer_.polaczenie() != nullptr;
         if (::testing::Test::HasFailure()) {
             const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-            const std::string nazwa =
-                test != nullptr ? std::string(test->test_suite_name()) + "." + test->name()
-                                : std::string("okno");
+            std::string nazwa = test != nullptr
+                                    ? std::string(test->test_suite_name()) + "." + test->name()
+                                    : std::string("okno");
+            // A parameterized test's names hold slashes, which would name missing directories.
+            std::replace(nazwa.begin(), nazwa.end(), '/', '_');
             const auto obraz = std::filesystem::temp_directory_path() /
                                ("zelvon-okno-" + nazwa + "-" + std::to_string(::getpid()) + ".png");
             if (dziala && zrzut().zapisz_png(obraz)) {
@@ -289,7 +291,7 @@ GraWOknie::~GraWOknie() {
     } catch (const std::exception& e) {
         std::cerr << "[okno] " << e.what() << "\n";
     }
-    if (uszkodzenia_ != 0 && proces_->dziala()) {
+    if (uszkodzenia_ != 0 && proces_->dziala() && serwer_.polaczenie() != nullptr) {
         XDamageDestroy(serwer_.polaczenie(), uszkodzenia_);
     }
     proces_->zabij();

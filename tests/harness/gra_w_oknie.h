@@ -29,6 +29,8 @@ struct OpcjeGry {
     // Another copy of the game in place of ZELVON_GRA's file (e.g. an installed one), started
     // the same way.
     std::optional<std::filesystem::path> plik;
+    // Another X server than the test program's own, for a test that ends it under the game.
+    SerwerX* serwer = nullptr;
 };
 
 // How the game under test is started, from ZELVON_GRA, which CTest sets for each test: words

@@ -135,6 +135,16 @@ SerwerX::~SerwerX() {
     }
 }
 
+void SerwerX::zakoncz() {
+    if (ekran_ != nullptr) {
+        XCloseDisplay(ekran_);
+        ekran_ = nullptr;
+    }
+    if (xvfb_) {
+        xvfb_->zakoncz();
+    }
+}
+
 SerwerX& SerwerX::wspolny() {
     auto& serwer = wspolny_serwer();
     if (!serwer) {
@@ -241,6 +251,9 @@ std::optional<std::vector<long>> SerwerX::liczby(Window okno, const char* wlasno
 }
 
 int SerwerX::ostatni_blad() const {
+    if (ekran_ == nullptr) {
+        return 0;
+    }
     XSync(ekran_, False);
     const int blad = ostatni_blad_x;
     ostatni_blad_x = 0;

@@ -28,8 +28,12 @@ public:
     // Stops the shared server; main() does it once every test has run.
     static void zatrzymaj_wspolny();
 
+    // Closes the connection and ends the server the way an X session's end does, with its
+    // clients still connected; only the name stays usable afterwards.
+    void zakoncz();
+
     const std::string& nazwa() const { return nazwa_; }  // ":N"
-    Display* polaczenie() const { return ekran_; }
+    Display* polaczenie() const { return ekran_; }       // none once ended
     Window korzen() const;
 
     Atom atom(const char* nazwa) const;
@@ -43,7 +47,8 @@ public:
     std::optional<std::vector<long>> liczby(Window okno, const char* wlasnosc) const;
 
     // X errors are recorded rather than ending the program: a window may vanish between two
-    // requests about it. Returns the error code of the last one since the previous call.
+    // requests about it. Returns the error code of the last one since the previous call (0
+    // once the server is ended).
     int ostatni_blad() const;
 
 private:

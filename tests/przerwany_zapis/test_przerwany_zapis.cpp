@@ -4,7 +4,8 @@
 // every system call of the save in turn under ptrace, then at random moments of a run of saves.
 // A temporary file left by a kill is expected (nothing can clean up after SIGKILL), but it must
 // never stand in for the records. What only a power cut would show, the order of the flush to
-// disk and the rename, is read from the same tracing.
+// disk and the rename, is read from the same tracing, and so is what a signal that ends the
+// game (SIGTERM, SIGHUP, SIGINT) does before and during a save.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -17,6 +18,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -236,6 +238,18 @@ void sprawdz_pozostalosci(const Katalog& katalog, pid_t pid, const std::string& 
     ++tymczasowe;
 }
 
+bool jedno_z(long numer, const std::vector<long>& numery) {
+    return std::find(numery.begin(), numery.end(), numer) != numery.end();
+}
+
+const std::vector<long> kZapisy = {SYS_write, SYS_pwrite64, SYS_writev};
+const std::vector<long> kUtrwalenia = {SYS_fsync, SYS_fdatasync};
+const std::vector<long> kZastapienia = {
+#ifdef SYS_rename
+    SYS_rename,
+#endif
+    SYS_renameat, SYS_renameat2};
+
 struct Stare {
     const char* opis;
     std::optional<std::string> tresc;  // none: no records file yet
@@ -296,18 +310,6 @@ TEST(PrzerwanyZapis, KilledAtEverySystemCallOfTheSaveTheFileIsOldOrNew) {
                   << " a temporary file\n";
     }
 }
-
-bool jedno_z(long numer, const std::vector<long>& numery) {
-    return std::find(numery.begin(), numery.end(), numer) != numery.end();
-}
-
-const std::vector<long> kZapisy = {SYS_write, SYS_pwrite64, SYS_writev};
-const std::vector<long> kUtrwalenia = {SYS_fsync, SYS_fdatasync};
-const std::vector<long> kZastapienia = {
-#ifdef SYS_rename
-    SYS_rename,
-#endif
-    SYS_renameat, SYS_renameat2};
 
 std::string opis(const std::vector<Wywolanie>& wywolania) {
     std::ostringstream tekst;
@@ -372,6 +374,115 @@ TEST(PrzerwanyZapis, TheFileIsFlushedAndClosedBeforeItReplacesTheRecords) {
         ASSERT_LT(utrwalenie, w.size()) << "the file is not flushed before it is closed";
         EXPECT_GT(utrwalenie, zapis) << "the flush comes before the last write";
     }
+}
+
+// A game ended by a signal: one before its save at a game over, as the session ends, and one
+// more at the k-th system call stop of that save (or after it), as a second one while it runs.
+struct PrzebiegSygnalow {
+    pid_t pid = -1;
+    int status = 0;
+    bool po_zapisie = false;  // the save ended before stop k came: the second signal came then
+    int odebrane = 0;         // deliveries of the signal to the game's handler
+    int w_obsludze = 0;       // system calls made inside the handler, its return aside
+    int zastapienia = 0;      // renames from the save's start to the end of the process
+};
+
+PrzebiegSygnalow przebieg_z_sygnalami(const fs::path& katalog, int k, int sygnal) {
+    Rura start;
+    PrzebiegSygnalow wynik;
+    wynik.pid = uruchom(katalog, {"sygnal"}, start.czytaj, true);
+    start.pusc();
+    int status = 0;
+    if (waitpid(wynik.pid, &status, 0) != wynik.pid || !WIFSTOPPED(status)) {
+        throw std::runtime_error("the helper did not stop for its tracer");
+    }
+    ptrace(PTRACE_SETOPTIONS, wynik.pid, nullptr,
+           PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACEEXEC);
+    ptrace(PTRACE_SYSCALL, wynik.pid, nullptr, nullptr);
+    bool po_markerze = false;
+    bool zapis_trwa = false;
+    bool drugi_wyslany = false;
+    bool w_obsludze = false;
+    int stopy = 0;
+    for (;;) {
+        if (waitpid(wynik.pid, &status, 0) != wynik.pid) {
+            throw std::runtime_error("waitpid failed");
+        }
+        if (WIFEXITED(status) || WIFSIGNALED(status)) {
+            wynik.status = status;
+            return wynik;
+        }
+        const int stop = WSTOPSIG(status);
+        long przekaz = 0;
+        if (stop == (SIGTRAP | 0x80)) {
+            __ptrace_syscall_info info{};
+            if (ptrace(PTRACE_GET_SYSCALL_INFO, wynik.pid, sizeof info, &info) > 0 &&
+                info.op == PTRACE_SYSCALL_INFO_ENTRY) {
+                const long numer = static_cast<long>(info.entry.nr);
+                if (w_obsludze && numer == SYS_rt_sigreturn) {
+                    w_obsludze = false;
+                } else if (w_obsludze) {
+                    ++wynik.w_obsludze;
+                }
+                if (po_markerze && jedno_z(numer, kZastapienia)) {
+                    ++wynik.zastapienia;
+                }
+            }
+            if (zapis_trwa && ++stopy == k) {
+                kill(wynik.pid, sygnal);
+                drugi_wyslany = true;
+            }
+        } else if (stop == SIGUSR2) {
+            po_markerze = true;
+            zapis_trwa = true;
+            kill(wynik.pid, sygnal);
+        } else if (stop == SIGUSR1) {
+            zapis_trwa = false;
+            if (!drugi_wyslany) {
+                wynik.po_zapisie = true;
+                kill(wynik.pid, sygnal);
+                drugi_wyslany = true;
+            }
+        } else if (stop == sygnal) {
+            ++wynik.odebrane;
+            w_obsludze = true;
+            przekaz = stop;
+        } else if (stop != SIGTRAP) {
+            przekaz = stop;
+        }
+        ptrace(PTRACE_SYSCALL, wynik.pid, nullptr, reinterpret_cast<void*>(przekaz));
+    }
+}
+
+// The ends of a session the game catches (SIGTERM, SIGHUP, SIGINT) only raise a flag: the
+// handler makes no system call, so a save never runs inside it, and a second signal at any
+// moment of the save neither cuts it short nor makes it again. The game then leaves normally.
+TEST(PrzerwanyZapis, SignalsBeforeAndDuringTheSaveLeaveItWholeAndMadeOnce) {
+    const Stare& stare = kStare[0];
+    const int sygnaly[] = {SIGTERM, SIGHUP, SIGINT};
+    bool po_zapisie = false;
+    int k = 1;
+    for (; !po_zapisie && k < 10000; ++k) {
+        const int sygnal = sygnaly[k % 3];
+        SCOPED_TRACE(std::string(strsignal(sygnal)) + ", the second at system call stop " +
+                     std::to_string(k));
+        Katalog katalog;
+        pisz(katalog.sciezka() / kPlik, *stare.tresc);
+        const PrzebiegSygnalow przebieg = przebieg_z_sygnalami(katalog.sciezka(), k, sygnal);
+        po_zapisie = przebieg.po_zapisie;
+        ASSERT_TRUE(WIFEXITED(przebieg.status) && WEXITSTATUS(przebieg.status) == 0)
+            << "status " << przebieg.status;
+        EXPECT_EQ(przebieg.odebrane, 2);
+        EXPECT_EQ(przebieg.w_obsludze, 0) << "the signal handler made system calls";
+        EXPECT_EQ(przebieg.zastapienia, 1) << "the records were replaced more than once or never";
+        EXPECT_EQ(czytaj(katalog.sciezka() / kPlik), stare.nowe);
+        EXPECT_TRUE(katalog.inne().empty()) << ::testing::PrintToString(katalog.inne());
+        if (HasFailure()) {
+            return;
+        }
+    }
+    EXPECT_TRUE(po_zapisie);
+    std::cout << "[ signals  ] " << k - 1 << " runs, a second signal at each system call stop\n";
 }
 
 // The number on the third line, when the text is five lines ending in '\n' and that line is

@@ -3,12 +3,19 @@
 //   zapis_rekordu raz        loads wyniki.dat and offers one more than the 5-colour record;
 //                            SIGUSR2 just before marks where the save starts for a tracer
 //   zapis_rekordu petla <n>  the same n times over, once "gotowy" is on stdout
+//   zapis_rekordu sygnal     the same save at a game over, with the game's session-end
+//                            handling installed: SIGUSR2 before the save, SIGUSR1 after it,
+//                            then, as the game's loop, it waits for a signal to end it
+#include <unistd.h>
+
 #include <csignal>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
+#include "koniec_sesji.h"
+#include "plansza.h"
 #include "punkty.h"
 
 int main(int argc, char** argv) {
@@ -31,6 +38,24 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    std::fputs("usage: zapis_rekordu raz | petla <n>\n", stderr);
+    if (argc == 2 && std::strcmp(argv[1], "sygnal") == 0) {
+        PLANSZA plansza;
+        const KONIEC_SESJI koniec_sesji(nullptr, plansza);
+        plansza.punkty.wynik = plansza.punkty.rekordy[2] + 1;
+        std::signal(SIGUSR2, SIG_IGN);
+        std::signal(SIGUSR1, SIG_IGN);
+        std::raise(SIGUSR2);
+        plansza.punkty.dodaj_wynik(plansza.liczba_kolorow);
+        std::raise(SIGUSR1);
+        // The loop's pace; the board's destructor then offers the score once more.
+        for (int klatka = 0; !koniec_sesji.nadszedl(); ++klatka) {
+            if (klatka == 300) {
+                return 3;  // ten seconds and no signal seen
+            }
+            ::usleep(33000);
+        }
+        return 0;
+    }
+    std::fputs("usage: zapis_rekordu raz | petla <n> | sygnal\n", stderr);
     return 2;
 }
