@@ -1,10 +1,13 @@
-// The game's 8-bit texts in its own font: "ó" (0xF3 in Windows-1250) must come out as ó.
+// The game's 8-bit texts in its own font: "ó" (0xF3 in Windows-1250) must come out as ó, and every
+// text stands where it stood on SFML 2.
 #include <gtest/gtest.h>
 
 #include "czcionka.h"
 #include "gra_w_oknie.h"
 #include "napisy.h"
 #include "odczyt.h"
+#include "serwer_x.h"
+#include "zgodnosc_sfml.h"
 
 namespace okno {
 namespace {
@@ -57,6 +60,38 @@ TEST(OknoTekst, OptionsLabelShowsTheOWithAcute) {
     for (const Tekst& zly : {Tekst("5 kolorow (domyslne)"), Tekst("5 kolor\x81w (domyslne)")}) {
         const Porownanie roznica = porownaj(z, etykieta(zly), kPanel);
         EXPECT_FALSE(roznica.zgodne()) << roznica.opis();
+    }
+}
+
+// The window tests compare the game's texts with texts the test program draws through the same
+// code, so a text placed wrongly on one SFML line would be drawn wrongly on both sides. These
+// boxes pin the placement itself: they are what SFML 2.5 gives the game's texts, and SFML 3 must
+// give the same (its glyph boxes, not the texts' positions, decide a text's bounds).
+TEST(Czcionka, TheGamesTextsHaveTheBoundsTheyHadOnSfml2) {
+    SerwerX::wspolny();  // the glyphs go into a texture, which wants a display
+    ustawienie_czcionki();
+    struct Przypadek {
+        const char* napis;
+        unsigned rozmiar;
+        std::uint32_t styl;
+        float x, y;
+        KRAWEDZIE granice;
+    };
+    const Przypadek przypadki[] = {
+        {"LATARKA", 14, sf::Text::Bold, 53.f, 423.f, {53.f, 427.f, 121.f, 437.f}},
+        {"0", 24, sf::Text::Regular, 100.f, 100.f, {101.f, 107.f, 113.f, 124.f}},
+        {"Koniec gry!", 50, sf::Text::Regular, 380.f, 240.f, {384.f, 254.f, 625.f, 300.f}},
+        {"- 5 kolor\xF3w", 16, sf::Text::Bold, 330.f, 180.f, {331.f, 184.f, 418.f, 196.f}},
+        {"Pomoc\nGra polega", 20, sf::Text::Regular, 260.f, 50.f, {261.f, 56.f, 361.f, 97.f}},
+    };
+    for (const Przypadek& p : przypadki) {
+        sf::Text tekst = pusty_tekst();
+        ustaw_tekst(tekst, p.napis, p.rozmiar, p.styl, p.x, p.y);
+        const KRAWEDZIE k = krawedzie(tekst.getGlobalBounds());
+        EXPECT_FLOAT_EQ(k.lewo, p.granice.lewo) << p.napis;
+        EXPECT_FLOAT_EQ(k.gora, p.granice.gora) << p.napis;
+        EXPECT_FLOAT_EQ(k.prawo, p.granice.prawo) << p.napis;
+        EXPECT_FLOAT_EQ(k.dol, p.granice.dol) << p.napis;
     }
 }
 
