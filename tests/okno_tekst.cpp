@@ -65,9 +65,13 @@ TEST(OknoTekst, OptionsLabelShowsTheOWithAcute) {
 
 // The window tests compare the game's texts with texts the test program draws through the same
 // code, so a text placed wrongly on one SFML line would be drawn wrongly on both sides. These
-// boxes pin the placement itself: they are what SFML 2.5 gives the game's texts, and SFML 3 must
-// give the same (its glyph boxes, not the texts' positions, decide a text's bounds).
-TEST(Czcionka, TheGamesTextsHaveTheBoundsTheyHadOnSfml2) {
+// boxes pin the placement itself: they are what SFML 2.5.1 with Debian 12's FreeType gives the
+// game's texts. Glyphs differ a little between library versions, up to a pixel on SFML 2.6 with
+// Debian 13's FreeType and up to two on SFML 3.1 with testing's (a bold stroke a little heavier,
+// an advance a little longer), so each edge may move that far; a text placed by anything but
+// its position moves farther (each of these starts at least 4 pixels below its position).
+constexpr float kRoznicaGlifow = 2.f;
+TEST(Czcionka, TheGamesTextsKeepTheBoundsTheyHaveOnSfml2) {
     SerwerX::wspolny();  // the glyphs go into a texture, which wants a display
     ustawienie_czcionki();
     struct Przypadek {
@@ -88,10 +92,10 @@ TEST(Czcionka, TheGamesTextsHaveTheBoundsTheyHadOnSfml2) {
         sf::Text tekst = pusty_tekst();
         ustaw_tekst(tekst, p.napis, p.rozmiar, p.styl, p.x, p.y);
         const KRAWEDZIE k = krawedzie(tekst.getGlobalBounds());
-        EXPECT_FLOAT_EQ(k.lewo, p.granice.lewo) << p.napis;
-        EXPECT_FLOAT_EQ(k.gora, p.granice.gora) << p.napis;
-        EXPECT_FLOAT_EQ(k.prawo, p.granice.prawo) << p.napis;
-        EXPECT_FLOAT_EQ(k.dol, p.granice.dol) << p.napis;
+        EXPECT_NEAR(k.lewo, p.granice.lewo, kRoznicaGlifow) << p.napis;
+        EXPECT_NEAR(k.gora, p.granice.gora, kRoznicaGlifow) << p.napis;
+        EXPECT_NEAR(k.prawo, p.granice.prawo, kRoznicaGlifow) << p.napis;
+        EXPECT_NEAR(k.dol, p.granice.dol, kRoznicaGlifow) << p.napis;
     }
 }
 
