@@ -61,6 +61,10 @@ komunikat() {
 pakiety_budowy=(g++ make cmake pkg-config libsfml-dev libx11-dev zlib1g-dev googletest libgtest-dev
                 libbenchmark-dev libxtst-dev libxdamage-dev xvfb xauth libgl1-mesa-dri
                 file dpkg-dev lintian desktop-file-utils appstream)
+# The testing build root only builds and plays the game on SFML 3: nothing of the packaging.
+pakiety_budowy_sfml3=(g++ make cmake pkg-config libsfml-dev libx11-dev zlib1g-dev googletest
+                      libgtest-dev libbenchmark-dev libxtst-dev libxdamage-dev xvfb xauth
+                      libgl1-mesa-dri)
 # What a player's machine has beside the package: an X server.
 pakiety_gracza=(xvfb xauth)
 # On testing the portable game brings its own SFML, so the player's root has what every X11
@@ -433,7 +437,7 @@ korzen_testing() {
 # The build root on testing, for the game built on testing's SFML 3.
 korzen_testing_budowy() {
     zrob_czysty
-    zrob_korzen "$budowa" "${pakiety_budowy[@]}"
+    zrob_korzen "$budowa" "${pakiety_budowy_sfml3[@]}"
 }
 
 # A fresh copy of the player's root with the tests' scripts mounted read-only at /zelvon/zrodla,
@@ -537,6 +541,9 @@ bezwzgledna() {
                 exit 77
             fi
             korzen_testing_budowy
+            # The build and its tests use the build root alone: the players' roots' tests may
+            # take the directory meanwhile.
+            flock -u 9
             zbuduj_i_testuj 3
             ;;
         testing-okna)
