@@ -163,18 +163,25 @@ struct Przebieg {
 
 // One traced run of "zapis_rekordu raz": SIGKILL at the k-th system call stop (entries and exits
 // both count) after the marker that opens the save; k = 0 lets it finish.
-Przebieg przebieg_sledzony(const fs::path& katalog, int k) {
+// The helper started under this process's trace and let go to its first system call stop.
+pid_t uruchom_sledzony(const fs::path& katalog, const std::vector<std::string>& argumenty) {
     Rura start;
-    Przebieg wynik;
-    wynik.pid = uruchom(katalog, {"raz"}, start.czytaj, true);
+    const pid_t pid = uruchom(katalog, argumenty, start.czytaj, true);
     start.pusc();
     int status = 0;
-    if (waitpid(wynik.pid, &status, 0) != wynik.pid || !WIFSTOPPED(status)) {
+    if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) {
         throw std::runtime_error("the helper did not stop for its tracer");
     }
-    ptrace(PTRACE_SETOPTIONS, wynik.pid, nullptr,
+    ptrace(PTRACE_SETOPTIONS, pid, nullptr,
            PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACEEXEC);
-    ptrace(PTRACE_SYSCALL, wynik.pid, nullptr, nullptr);
+    ptrace(PTRACE_SYSCALL, pid, nullptr, nullptr);
+    return pid;
+}
+
+Przebieg przebieg_sledzony(const fs::path& katalog, int k) {
+    Przebieg wynik;
+    wynik.pid = uruchom_sledzony(katalog, {"raz"});
+    int status = 0;
     bool zapis_trwa = false;
     for (;;) {
         if (waitpid(wynik.pid, &status, 0) != wynik.pid) {
@@ -388,17 +395,9 @@ struct PrzebiegSygnalow {
 };
 
 PrzebiegSygnalow przebieg_z_sygnalami(const fs::path& katalog, int k, int sygnal) {
-    Rura start;
     PrzebiegSygnalow wynik;
-    wynik.pid = uruchom(katalog, {"sygnal"}, start.czytaj, true);
-    start.pusc();
+    wynik.pid = uruchom_sledzony(katalog, {"sygnal"});
     int status = 0;
-    if (waitpid(wynik.pid, &status, 0) != wynik.pid || !WIFSTOPPED(status)) {
-        throw std::runtime_error("the helper did not stop for its tracer");
-    }
-    ptrace(PTRACE_SETOPTIONS, wynik.pid, nullptr,
-           PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL | PTRACE_O_TRACEEXEC);
-    ptrace(PTRACE_SYSCALL, wynik.pid, nullptr, nullptr);
     bool po_markerze = false;
     bool zapis_trwa = false;
     bool drugi_wyslany = false;
