@@ -345,23 +345,29 @@ korzenie() {
 # The sources are mounted read-only at /zelvon/zrodla; the build tree stays in the root, so a
 # second run rebuilds only what changed.
 # The game built in the build root on the root's own SFML (the line given: 2 or 3), the build
-# checked to link that SFML, and its unit and window tests run there.
+# checked to link that SFML, and its unit and window tests run there. Debian 13's build is
+# packaged afterwards, so it builds what the package holds; the SFML 3 build only plays, and
+# leaves debug information and the package's files out (the same -O2 otherwise).
 zbuduj_i_testuj() {
-    local linia="$1"
+    local linia="$1" cele=(ikony dokumentacja_pakietu okno_gry)
+    [ "$linia" = 2 ] || cele=(ikony)
     zamontuj "$budowa"
     mkdir -p "$budowa/zelvon/zrodla"
     mount --bind "$root" "$budowa/zelvon/zrodla"
     mount -o remount,bind,ro "$budowa/zelvon/zrodla"
-    w_korzeniu "$budowa" env LINIA="$linia" JOBS="$jobs" bash -euo pipefail -c '
+    w_korzeniu "$budowa" env LINIA="$linia" JOBS="$jobs" CELE="${cele[*]}" \
+        bash -euo pipefail -c '
         echo "== $(g++ --version | head -n1), SFML $(dpkg-query -W -f="\${Version}" libsfml-dev)"
         # Only the game, what it installs, and the unit and window tests: sanitizers, fuzzing,
         # benchmarks and the Windows game are the main build'"'"'s. cpack then installs without
         # building everything first.
+        bez_g=()
+        [ "$LINIA" = 2 ] || bez_g=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG")
         cmake -S /zelvon/zrodla -B /zelvon/budowa -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DZELVON_TESTS=ON -DZELVON_SFML="$LINIA" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
-            >/zelvon/cmake.log || { cat /zelvon/cmake.log; exit 1; }
-        cmake --build /zelvon/budowa -j "$JOBS" --target zelvon ikony dokumentacja_pakietu \
-            testy_jednostkowe stres_zapisu testy_okna okno_gry >/zelvon/budowa.log 2>&1 ||
+            "${bez_g[@]}" >/zelvon/cmake.log || { cat /zelvon/cmake.log; exit 1; }
+        cmake --build /zelvon/budowa -j "$JOBS" --target zelvon $CELE \
+            testy_jednostkowe stres_zapisu testy_okna >/zelvon/budowa.log 2>&1 ||
             { tail -n 60 /zelvon/budowa.log; exit 1; }
         if grep -q "warning:" /zelvon/budowa.log; then
             grep -A3 "warning:" /zelvon/budowa.log
