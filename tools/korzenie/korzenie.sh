@@ -6,6 +6,7 @@
 # copies of a root that has only what an X11 desktop has. Run as tools/korzenie/korzenie.sh, by
 # the debian13 and debian_testing tests, tools/zelvon-dev (test, deb13) and the release:
 #   korzenie.sh korzen KATALOG         the roots, made once and reused
+#   korzenie.sh zbuduj KATALOG         the roots, and the game and its tests built there, ahead
 #   korzenie.sh testy KATALOG          build, unit and window tests, cpack, the package's checks
 #   korzenie.sh instalacja KATALOG     the package installed into a fresh root and played
 #   korzenie.sh paczka KATALOG OUTDIR  the roots, the build and the package, copied to OUTDIR
@@ -19,6 +20,8 @@
 #       the window tests (tests/testy_okna) against the tarball's game in a fresh copy
 #   korzenie.sh testing-sfml3 KATALOG
 #       the game built from source on testing's own SFML 3, its unit and window tests run there
+#   korzenie.sh testing-zbuduj KATALOG
+#       the testing roots, and that build made ahead without its tests
 # A testing root that cannot be made for a reason on the archive's side (testing changes every
 # day) is skipped with the reason: exit 77, as for want of root.
 # Needs root (chroot, mount), debootstrap and debian-archive-keyring on the machine.
@@ -27,8 +30,8 @@ set -euo pipefail
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
 polecenie="${1:-}"
 uzycie() {
-    echo "usage: korzenie.sh korzen|testy|instalacja|paczka KATALOG [OUTDIR]" >&2
-    echo "       korzenie.sh korzen-testing KATALOG" >&2
+    echo "usage: korzenie.sh korzen|zbuduj|testy|instalacja|paczka KATALOG [OUTDIR]" >&2
+    echo "       korzenie.sh korzen-testing|testing-zbuduj KATALOG" >&2
     echo "       korzenie.sh testing-deb KATALOG DEB OKNO_GRY" >&2
     echo "       korzenie.sh testing-folder|testing-menu KATALOG TARBALL OKNO_GRY" >&2
     echo "       korzenie.sh testing-okna KATALOG TARBALL TESTY_OKNA" >&2
@@ -348,14 +351,18 @@ korzenie() {
 # checked to link that SFML, and its unit and window tests run there. Debian 13's build is
 # packaged afterwards, so it builds what the package holds; the SFML 3 build only plays, and
 # leaves debug information and the package's files out (the same -O2 otherwise).
+# With "bez-testow" it only builds: the test command builds ahead so, in the background while the
+# machine's own builds run, and the tests later find the tree built. A warning fails the run that
+# tests, whichever run compiled the file: every build's output waits in niesprawdzone.log until a
+# run with tests has looked at it.
 zbuduj_i_testuj() {
-    local linia="$1" cele=(ikony dokumentacja_pakietu okno_gry)
+    local linia="$1" tryb="${2:-}" cele=(ikony dokumentacja_pakietu okno_gry)
     [ "$linia" = 2 ] || cele=(ikony)
     zamontuj "$budowa"
     mkdir -p "$budowa/zelvon/zrodla"
     mount --bind "$root" "$budowa/zelvon/zrodla"
     mount -o remount,bind,ro "$budowa/zelvon/zrodla"
-    w_korzeniu "$budowa" env LINIA="$linia" JOBS="$jobs" CELE="${cele[*]}" \
+    w_korzeniu "$budowa" env LINIA="$linia" JOBS="$jobs" CELE="${cele[*]}" TRYB="$tryb" \
         bash -euo pipefail -c '
         echo "== $(g++ --version | head -n1), SFML $(dpkg-query -W -f="\${Version}" libsfml-dev)"
         # Only the game, what it installs, and the unit and window tests: sanitizers, fuzzing,
@@ -366,14 +373,19 @@ zbuduj_i_testuj() {
         cmake -S /zelvon/zrodla -B /zelvon/budowa -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DZELVON_TESTS=ON -DZELVON_SFML="$LINIA" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
             "${bez_g[@]}" >/zelvon/cmake.log || { cat /zelvon/cmake.log; exit 1; }
+        kod=0
         cmake --build /zelvon/budowa -j "$JOBS" --target zelvon $CELE \
-            testy_jednostkowe stres_zapisu testy_okna >/zelvon/budowa.log 2>&1 ||
-            { tail -n 60 /zelvon/budowa.log; exit 1; }
-        if grep -q "warning:" /zelvon/budowa.log; then
-            grep -A3 "warning:" /zelvon/budowa.log
+            testy_jednostkowe stres_zapisu testy_okna >/zelvon/budowa.log 2>&1 || kod=$?
+        cat /zelvon/budowa.log >>/zelvon/niesprawdzone.log
+        [ "$kod" -eq 0 ] || { tail -n 60 /zelvon/budowa.log; exit 1; }
+        [ "$TRYB" != bez-testow ] || exit 0
+        if grep -q "warning:" /zelvon/niesprawdzone.log; then
+            grep -A3 "warning:" /zelvon/niesprawdzone.log
+            rm /zelvon/niesprawdzone.log
             echo "FAIL: the build warns"
             exit 1
         fi
+        rm /zelvon/niesprawdzone.log
         # A build that quietly took some other SFML would test the wrong thing.
         biblioteka="$(ldd /zelvon/budowa/zelvon | awk "/libsfml-graphics/ { print \$3 }")"
         case "$(readlink -f "$biblioteka")" in
@@ -528,6 +540,10 @@ bezwzgledna() {
     flock 9
     case "$polecenie" in
         korzen) korzenie ;;
+        zbuduj)
+            korzenie
+            zbuduj_i_testuj 2 bez-testow
+            ;;
         testy) testy ;;
         instalacja) instalacja ;;
         paczka)
@@ -541,16 +557,25 @@ bezwzgledna() {
             korzen_testing
             korzen_testing_budowy
             ;;
-        testing-sfml3)
-            if [ -f "$pominiety" ]; then
+        testing-zbuduj | testing-sfml3)
+            if [ "$polecenie" = testing-zbuduj ]; then
+                rm -f "$pominiety"
+                korzen_testing
+            elif [ -f "$pominiety" ]; then
                 echo "SKIP: no testing root, $(cat "$pominiety")"
                 exit 77
             fi
             korzen_testing_budowy
             # The build and its tests use the build root alone: the players' roots' tests may
-            # take the directory meanwhile.
+            # take the directory meanwhile, while a build ahead and the tests take turns in it.
+            exec 7>>"$katalog/zamek-budowy"
+            flock 7
             flock -u 9
-            zbuduj_i_testuj 3
+            if [ "$polecenie" = testing-zbuduj ]; then
+                zbuduj_i_testuj 3 bez-testow
+            else
+                zbuduj_i_testuj 3
+            fi
             ;;
         testing-okna)
             [ $# -eq 4 ] || uzycie
