@@ -46,37 +46,57 @@ kopia="$praca/zrodla"
 
 pary=()  # first build's file, second build's file
 
-echo "== the game and its Debian package"
-cmake -S "$kopia" -B "$praca/linux" -DCMAKE_BUILD_TYPE="$typ" -DBUILD_TESTING=OFF >/dev/null
-cmake --build "$praca/linux" -j "$jobs" >"$praca/linux.log" 2>&1 ||
-    { cat "$praca/linux.log"; exit 1; }
-pary+=("$build/zelvon" "$praca/linux/zelvon")
-for n in 1 2; do
-    if [ "$n" = 1 ]; then z="$build"; else z="$praca/linux"; fi
-    (cd "$praca/deb-$n" && cpack -G DEB --config "$z/CPackConfig.cmake" -B "$praca/deb-$n") \
-        >"$praca/cpack-$n.log" 2>&1 || { cat "$praca/cpack-$n.log"; exit 1; }
+# The three kinds are built side by side: each spends much of its time in one process
+# (configuring, packing, the setup program's compiler), which the others' compilers fill.
+# Their output follows, whole, in this order.
+budowy=()
+echo "== the game and its Debian package" >"$praca/linux.out"
+(
+    cmake -S "$kopia" -B "$praca/linux" -DCMAKE_BUILD_TYPE="$typ" -DBUILD_TESTING=OFF >/dev/null
+    cmake --build "$praca/linux" -j "$jobs" >"$praca/linux.log" 2>&1 ||
+        { cat "$praca/linux.log"; exit 1; }
+    for n in 1 2; do
+        if [ "$n" = 1 ]; then z="$build"; else z="$praca/linux"; fi
+        (cd "$praca/deb-$n" && cpack -G DEB --config "$z/CPackConfig.cmake" -B "$praca/deb-$n") \
+            >"$praca/cpack-$n.log" 2>&1 || { cat "$praca/cpack-$n.log"; exit 1; }
+    done
+) >>"$praca/linux.out" 2>&1 &
+budowy+=($!)
+if [ -n "$windows" ]; then
+    echo "== the Windows game, its zip and its setup program" >"$praca/windows.out"
+    ZELVON_ZALEZNOSCI="$(cat "$windows/zalezosci-katalog")" \
+        "$kopia/tools/windows/zbuduj.sh" "$praca/windows" >"$praca/windows.log" 2>&1 ||
+        { cat "$praca/windows.log"; exit 1; } >>"$praca/windows.out" 2>&1 &
+    budowy+=($!)
+fi
+if [ -n "$przenosna" ]; then
+    echo "== the portable Linux game's tarball and its Debian package" >"$praca/przenosna.out"
+    ZELVON_ZALEZNOSCI="$(cat "$przenosna/zalezosci-katalog")" \
+        "$kopia/tools/przenosna/zbuduj.sh" "$praca/przenosna" >"$praca/przenosna.log" 2>&1 ||
+        { cat "$praca/przenosna.log"; exit 1; } >>"$praca/przenosna.out" 2>&1 &
+    budowy+=($!)
+fi
+nieudane=0
+for b in "${budowy[@]}"; do
+    wait "$b" || nieudane=1
 done
+for rodzaj in linux windows przenosna; do
+    [ ! -f "$praca/$rodzaj.out" ] || cat "$praca/$rodzaj.out"
+done
+[ "$nieudane" -eq 0 ] || exit 1
+
+pary+=("$build/zelvon" "$praca/linux/zelvon")
 debs=("$praca"/deb-1/zelvon_*.deb)
 [ -f "${debs[0]}" ] || { echo "FAIL: cpack made no package"; cat "$praca/cpack-1.log"; exit 1; }
 pary+=("${debs[0]}" "$praca/deb-2/$(basename "${debs[0]}")")
-
 if [ -n "$windows" ]; then
-    echo "== the Windows game, its zip and its setup program"
-    ZELVON_ZALEZNOSCI="$(cat "$windows/zalezosci-katalog")" \
-        "$kopia/tools/windows/zbuduj.sh" "$praca/windows" >"$praca/windows.log" 2>&1 ||
-        { cat "$praca/windows.log"; exit 1; }
     pary+=("$windows/zelvon.exe" "$praca/windows/zelvon.exe")
     zipy=("$windows"/zelvon-*-win64.zip)
     pary+=("${zipy[0]}" "$praca/windows/$(basename "${zipy[0]}")")
     setupy=("$windows"/zelvon-*-win64-setup.exe)
     pary+=("${setupy[0]}" "$praca/windows/$(basename "${setupy[0]}")")
 fi
-
 if [ -n "$przenosna" ]; then
-    echo "== the portable Linux game's tarball and its Debian package"
-    ZELVON_ZALEZNOSCI="$(cat "$przenosna/zalezosci-katalog")" \
-        "$kopia/tools/przenosna/zbuduj.sh" "$praca/przenosna" >"$praca/przenosna.log" 2>&1 ||
-        { cat "$praca/przenosna.log"; exit 1; }
     for plik in "$przenosna"/zelvon-*-linux-x86_64.tar.gz "$przenosna"/zelvon_*_amd64.deb; do
         pary+=("$plik" "$praca/przenosna/$(basename "$plik")")
     done
