@@ -103,6 +103,10 @@ sf::VideoMode tryb_okna(unsigned szerokosc, unsigned wysokosc, unsigned bity) {
     return sf::VideoMode({szerokosc, wysokosc}, bity);
 }
 
+sf::Vector2u rozmiar_pulpitu() {
+    return sf::VideoMode::getDesktopMode().size;
+}
+
 void ustaw_tytul(sf::Window& okno, const sf::String& tytul) {
     okno.setTitle(tytul);
     tytul_dla_pulpitu(okno.getNativeHandle(), tytul);
@@ -183,6 +187,11 @@ bool wczytaj_czcionke(sf::Font& czcionka, const void* dane, std::size_t rozmiar)
 
 sf::VideoMode tryb_okna(unsigned szerokosc, unsigned wysokosc, unsigned bity) {
     return sf::VideoMode(szerokosc, wysokosc, bity);
+}
+
+sf::Vector2u rozmiar_pulpitu() {
+    const sf::VideoMode tryb = sf::VideoMode::getDesktopMode();
+    return {tryb.width, tryb.height};
 }
 
 void ustaw_tytul(sf::Window& okno, const sf::String& tytul) {

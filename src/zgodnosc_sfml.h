@@ -45,6 +45,8 @@ bool wczytaj_czcionke(sf::Font& czcionka, const void* dane, std::size_t rozmiar)
 
 // The window's video mode: width and height in pixels and bits per pixel.
 sf::VideoMode tryb_okna(unsigned szerokosc, unsigned wysokosc, unsigned bity);
+// The size in pixels of the desktop a new window opens on.
+sf::Vector2u rozmiar_pulpitu();
 
 // The window's title and its icon, as title bars, task bars and window switchers read them.
 void ustaw_tytul(sf::Window& okno, const sf::String& tytul);
