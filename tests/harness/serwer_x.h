@@ -12,11 +12,19 @@
 
 namespace okno {
 
+// What a server shows a game: its screen, and the X resources a desktop would have set.
+struct UstawieniaSerwera {
+    std::string ekran = "1280x1024x24";  // Xvfb's -screen 0
+    // The root window's RESOURCE_MANAGER, as xrdb sets it (e.g. "Xft.dpi:\t192\n"); none
+    // leaves it unset, as on a bare server.
+    std::optional<std::string> zasoby;
+};
+
 class SerwerX {
 public:
     // Starts Xvfb on a display it picks itself (-displayfd), so test programs running side by
     // side each get their own. Throws std::runtime_error when the server does not come up.
-    SerwerX();
+    explicit SerwerX(const UstawieniaSerwera& ustawienia = {});
     // Closes the connection and stops the server.
     ~SerwerX();
     SerwerX(const SerwerX&) = delete;
