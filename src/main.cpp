@@ -67,6 +67,7 @@ int main() {
     // The game draws and tests its clicks in its own 800x600 pixels whatever the window's size:
     // the view spreads them over the window, and every pointer position is brought back.
     okno.setView(sf::View(sf::Vector2f(400.f, 300.f), sf::Vector2f(800.f, 600.f)));
+    wysrodkuj(okno);
     ustaw_tytul(okno, napis_8bit("Zelvon"));
     ustawienie_ikony(okno);
 #if defined(__unix__) && !defined(__APPLE__)

@@ -48,6 +48,11 @@ sf::VideoMode tryb_okna(unsigned szerokosc, unsigned wysokosc, unsigned bity);
 // The size in pixels of the desktop a new window opens on.
 sf::Vector2u rozmiar_pulpitu();
 
+// A new window's place: the middle of the desktop, where SFML 2.6 and 3 put it. SFML 2.5 on X11
+// puts its top at half the screen's width less its height: on a screen wider than tall, below
+// the middle, and a window scaled for a large desktop partly below the screen's edge.
+void wysrodkuj(sf::Window& okno);
+
 // The window's title and its icon, as title bars, task bars and window switchers read them.
 void ustaw_tytul(sf::Window& okno, const sf::String& tytul);
 void ustaw_ikone(sf::Window& okno, const sf::Image& ikona);

@@ -377,7 +377,9 @@ INSTANTIATE_TEST_SUITE_P(Pulpity, Skala, ::testing::Values(Pulpit{192, 2.0}, Pul
 TEST(SkalaNaMalymEkranie, At200PercentOnA1280x1024ScreenTheWindowFits) {
     ZELVON_TYLKO_LINUX("Windows scales the game itself, as its manifest asks");
     SerwerX serwer({"1280x1024x24", zasoby_pulpitu(192)});
-    GraWOknie gra(na_serwerze(serwer));
+    OpcjeGry opcje = na_serwerze(serwer);
+    opcje.na_ekran = false;
+    GraWOknie gra(opcje);
     const double f = gra.skala();
     // Scaled still, by a quarter step, and small enough to leave a title bar and a panel of
     // 200 % (some 50 pixels each) on the screen.
@@ -387,6 +389,19 @@ TEST(SkalaNaMalymEkranie, At200PercentOnA1280x1024ScreenTheWindowFits) {
                                  static_cast<int>(std::lround(600 * f))));
     EXPECT_LE(gra.szerokosc(), 1280);
     EXPECT_LE(gra.wysokosc() + 100, 1024);
+    // In the middle of the screen, so wholly on it.
+    const Punkt srodkowo{(1280 - gra.szerokosc()) / 2, (1024 - gra.wysokosc()) / 2};
+    Punkt jest;
+    EXPECT_TRUE(czekaj_az(
+        [&] {
+            Window dziecko = 0;
+            XTranslateCoordinates(serwer.polaczenie(), gra.okno(), serwer.korzen(), 0, 0, &jest.x,
+                                  &jest.y, &dziecko);
+            return jest.x == srodkowo.x && jest.y == srodkowo.y;
+        },
+        5s))
+        << "the window stands at " << jest.x << "," << jest.y << ", not at " << srodkowo.x << ","
+        << srodkowo.y;
     // And it plays at that scale: WYNIKI pressed at its place opens the records.
     const Punkt wyniki = w_oknie(srodek(Guzik::wyniki), f);
     gra.klik(wyniki.x, wyniki.y);

@@ -258,8 +258,9 @@ GraWOknie::GraWOknie(OpcjeGry opcje)
     int x = 0;
     int y = 0;
     przelicz(0, 0, x, y);
-    if (x < 0 || y < 0 || x + szerokosc_ > DisplayWidth(ekran, DefaultScreen(ekran)) ||
-        y + wysokosc_ > DisplayHeight(ekran, DefaultScreen(ekran))) {
+    if (opcje.na_ekran &&
+        (x < 0 || y < 0 || x + szerokosc_ > DisplayWidth(ekran, DefaultScreen(ekran)) ||
+         y + wysokosc_ > DisplayHeight(ekran, DefaultScreen(ekran)))) {
         XMoveWindow(ekran, okno_, 0, 0);
         if (!czekaj_az(
                 [&] {

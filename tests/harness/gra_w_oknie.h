@@ -30,8 +30,12 @@ struct OpcjeGry {
     // Another copy of the game in place of ZELVON_GRA's file (e.g. an installed one), started
     // the same way.
     std::optional<std::filesystem::path> plik;
-    // Another X server than the test program's own, for a test that ends it under the game.
+    // Another X server than the test program's own, for a test that ends it under the game or
+    // shows it another screen.
     SerwerX* serwer = nullptr;
+    // A window opening partly off the screen is moved onto it, as a window manager would; a
+    // test of where the game puts its window leaves it where it is.
+    bool na_ekran = true;
 };
 
 // How the game under test is started, from ZELVON_GRA, which CTest sets for each test: words
