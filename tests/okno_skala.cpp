@@ -153,41 +153,37 @@ constexpr int kNajwiekszaRoznica = 96;
 // there is outside the texts and the preview: a few pixels of it may be more than half covered.
 constexpr int kNajwiecejOdstajacych = 40;
 
-// Each panel the side buttons open, as the 800x600 game shows it.
-using Wzory = std::map<int, Zrzut>;
+// What each state looks like in the 800x600 game (1: the board in play; 0, 3, 4: the panel a
+// side button opens), and the pixels its comparison leaves out.
+struct Wzor {
+    Zrzut obraz;
+    std::vector<bool> pominiete;
+};
+using Wzory = std::map<int, Wzor>;
 
 Zrzut pomniejszony(const GraWOknie& gra) {
     return pomniejsz(gra.zrzut(), 800, 600);
 }
 
-// The window shows `stan` (1: the board in play; 0, 3, 4: that panel, as in `wzory`), waiting a
-// bounded time for it; tells what it showed last when it never does.
+// The window shows `stan` as `wzory` has it, waiting a bounded time for it; tells what it showed
+// last when it never does.
 ::testing::AssertionResult pokazuje(const GraWOknie& gra, const Wzory& wzory, int stan) {
+    const Wzor& wzor = wzory.at(stan);
     Roznice ostatnie;
-    Kolor naroznik;
-    const std::vector<bool> bez = pominiete(stan, gra.skala());
     const bool jest = gra.czekaj_na_obraz(
         [&](const Zrzut& z) {
-            const Zrzut maly = pomniejsz(z, 800, 600);
-            // Just above the first cell: the background in play, a panel over the board else.
-            naroznik = maly(255, 45);
-            if (stan == 1) {
-                return naroznik == kTlo;
-            }
-            ostatnie = roznice(maly, wzory.at(stan), bez, kNajwiekszaRoznica);
+            ostatnie =
+                roznice(pomniejsz(z, 800, 600), wzor.obraz, wzor.pominiete, kNajwiekszaRoznica);
             return ostatnie.ile <= kNajwiecejOdstajacych;
         },
         3s);
     if (jest) {
         return ::testing::AssertionSuccess();
     }
-    auto porazka = ::testing::AssertionFailure() << "state " << stan << " not shown: ";
-    if (stan == 1) {
-        return porazka << "above the board " << naroznik << " where the background is";
-    }
-    return porazka << "reduced, " << ostatnie.ile
-                   << " pixels differ from the 800x600 game's by more than a blended edge:"
-                   << ostatnie.pierwsze;
+    return ::testing::AssertionFailure()
+           << "state " << stan << " not shown: reduced, " << ostatnie.ile
+           << " pixels differ from the 800x600 game's by more than a blended edge:"
+           << ostatnie.pierwsze;
 }
 
 // Every text of the state drawn sharp: its glyphs rasterised at the scaled size, on the
@@ -232,18 +228,19 @@ TEST_P(Skala, TheWindowIsScaledSharpAndEveryPressAndMoveActsWhereItLands) {
         opcje.srodowisko.ustaw.push_back({"ZELVON_SCALE", "1"});
         GraWOknie gra(opcje);
         ASSERT_TRUE(ma_staly_rozmiar(gra, 800, 600));
+        wzory[1].obraz = gra.zrzut();
         // Each button opens its panel over the one before.
         for (const Guzik guzik : {Guzik::pomoc, Guzik::opcje, Guzik::wyniki}) {
             const Punkt p = srodek(guzik);
-            const int bylo = wzory.size();
+            const size_t bylo = wzory.size();
             gra.klik(p.x, p.y);
             ASSERT_TRUE(gra.czekaj_na_obraz([&](const Zrzut& z) {
                 const int s = stan(z);
-                return s != 1 && s != -1 && wzory.emplace(s, z).second;
+                return s != 1 && s != -1 && wzory.emplace(s, Wzor{z, pominiete(s, f)}).second;
             })) << "no new panel after button "
                 << static_cast<int>(guzik) << ", " << bylo << " seen";
         }
-        ASSERT_EQ(wzory.size(), 3u);
+        ASSERT_EQ(wzory.size(), 4u);
     }
 
     Otwieracz otwieracz;
@@ -252,8 +249,25 @@ TEST_P(Skala, TheWindowIsScaledSharpAndEveryPressAndMoveActsWhereItLands) {
     const int wysokosc = static_cast<int>(std::lround(600 * f));
     ASSERT_TRUE(ma_staly_rozmiar(gra, szerokosc, wysokosc));
 
+    // The board in play as at 800x600, but for the cells where either game has a ball: each
+    // game drew its own.
+    const Zrzut start = gra.zrzut();
+    wzory[1].pominiete = pominiete(1, f);
+    const auto kody_wzoru = plansza(wzory[1].obraz);
+    const auto kody_startu = plansza(pomniejsz(start, 800, 600));
+    for (int i = 0; i < 81; ++i) {
+        if (kody_wzoru[static_cast<size_t>(i)] != 0 || kody_startu[static_cast<size_t>(i)] != 0) {
+            // Cell (r, c) is 50x50 game pixels from (256 + 56c, 50 + 56r); its ball lies within.
+            for (int y = 50 + 56 * (i / 9); y < 100 + 56 * (i / 9); ++y) {
+                for (int x = 256 + 56 * (i % 9); x < 306 + 56 * (i % 9); ++x) {
+                    wzory[1].pominiete[static_cast<size_t>(y * 800 + x)] = true;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(pokazuje(gra, wzory, 1));
     // Sharp: every text has its glyphs drawn at the scaled size, on the window's own pixels.
-    sprawdz_napisy(gra.zrzut(), 1, f);
+    sprawdz_napisy(start, 1, f);
 
     // The panels' buttons at their scaled places, each panel matching the 800x600 game's, and
     // WYNIKI pressed at the window's pixels just inside and just outside where a press reaches
