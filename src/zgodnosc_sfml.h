@@ -48,9 +48,10 @@ sf::VideoMode tryb_okna(unsigned szerokosc, unsigned wysokosc, unsigned bity);
 // The size in pixels of the desktop a new window opens on.
 sf::Vector2u rozmiar_pulpitu();
 
-// A new window's place: the middle of the desktop, where SFML 2.6 and 3 put it. SFML 2.5 on X11
-// puts its top at half the screen's width less its height: on a screen wider than tall, below
-// the middle, and a window scaled for a large desktop partly below the screen's edge.
+// A new window's place on SFML 2.5 under X11, which asks for its top at half the screen's width
+// less its height: on a screen wider than tall that is below the middle, and a window scaled for
+// a large desktop ends partly below the screen's edge. There it goes to the middle of the
+// desktop; later lines of SFML place it well themselves, or leave it to the window manager.
 void wysrodkuj(sf::Window& okno);
 
 // The window's title and its icon, as title bars, task bars and window switchers read them.

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <map>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,6 @@
 #include "otwieracz.h"
 #include "skalowanie.h"
 #include "specjalne.h"
-#include "zgodnosc_sfml.h"
 
 namespace okno {
 namespace {
@@ -62,6 +60,30 @@ Punkt w_oknie(Punkt p, double skala) {
                << wysokosc << " for all three";
     }
     return ::testing::AssertionSuccess();
+}
+
+// The window wholly on the screen, where the game put it (waiting a bounded time for a move the
+// game makes once its window is open).
+::testing::AssertionResult na_ekranie(const GraWOknie& gra) {
+    Display* ekran = gra.serwer().polaczenie();
+    const int szerokosc = DisplayWidth(ekran, DefaultScreen(ekran));
+    const int wysokosc = DisplayHeight(ekran, DefaultScreen(ekran));
+    Punkt jest;
+    const bool tak = czekaj_az(
+        [&] {
+            Window dziecko = 0;
+            XTranslateCoordinates(ekran, gra.okno(), gra.serwer().korzen(), 0, 0, &jest.x, &jest.y,
+                                  &dziecko);
+            return jest.x >= 0 && jest.y >= 0 && jest.x + gra.szerokosc() <= szerokosc &&
+                   jest.y + gra.wysokosc() <= wysokosc;
+        },
+        5s);
+    if (tak) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure()
+           << "the window, " << gra.szerokosc() << "x" << gra.wysokosc() << ", stands at " << jest.x
+           << "," << jest.y << " on a screen of " << szerokosc << "x" << wysokosc;
 }
 
 // ---- The scaled picture against the game's own at 800x600 -----------------------------------
@@ -201,53 +223,24 @@ void sprawdz_napisy(const Zrzut& z, int stan, double skala) {
     }
 }
 
-// ---- One game at the desktop's scale, and one at ZELVON_SCALE=1 beside it -------------------
+// ---- Games at the desktop's scale, and one at ZELVON_SCALE=1 beside them --------------------
 
 struct Pulpit {
     int dpi;
     double skala;
 };
 
-std::ostream& operator<<(std::ostream& wyjscie, const Pulpit& p) {
-    return wyjscie << "Xft.dpi " << p.dpi << ", scale " << p.skala;
-}
-
-class Skala : public ::testing::TestWithParam<Pulpit> {};
-
-TEST_P(Skala, TheWindowIsScaledSharpAndEveryPressAndMoveActsWhereItLands) {
-    ZELVON_TYLKO_LINUX("Windows scales the game itself, as its manifest asks");
-    const Pulpit pulpit = GetParam();
+// One game on a desktop at `pulpit`'s scale, held against `wzory`, the 800x600 game's pictures.
+void sprawdz_w_skali(SerwerX& serwer, Wzory wzory, const Pulpit& pulpit) {
     const double f = pulpit.skala;
-    SerwerX serwer({kDuzyEkran, zasoby_pulpitu(pulpit.dpi)});
-
-    // ZELVON_SCALE=1: today's 800x600 on the same desktop, whose panels are the pictures the
-    // scaled window must match.
-    Wzory wzory;
-    {
-        OpcjeGry opcje = na_serwerze(serwer);
-        opcje.srodowisko.ustaw.push_back({"ZELVON_SCALE", "1"});
-        GraWOknie gra(opcje);
-        ASSERT_TRUE(ma_staly_rozmiar(gra, 800, 600));
-        wzory[1].obraz = gra.zrzut();
-        // Each button opens its panel over the one before.
-        for (const Guzik guzik : {Guzik::pomoc, Guzik::opcje, Guzik::wyniki}) {
-            const Punkt p = srodek(guzik);
-            const size_t bylo = wzory.size();
-            gra.klik(p.x, p.y);
-            ASSERT_TRUE(gra.czekaj_na_obraz([&](const Zrzut& z) {
-                const int s = stan(z);
-                return s != 1 && s != -1 && wzory.emplace(s, Wzor{z, pominiete(s, f)}).second;
-            })) << "no new panel after button "
-                << static_cast<int>(guzik) << ", " << bylo << " seen";
-        }
-        ASSERT_EQ(wzory.size(), 4u);
-    }
-
     Otwieracz otwieracz;
-    GraWOknie gra(na_serwerze(serwer, otwieracz.opcje()));
+    OpcjeGry opcje = na_serwerze(serwer, otwieracz.opcje());
+    opcje.na_ekran = false;
+    GraWOknie gra(opcje);
     const int szerokosc = static_cast<int>(std::lround(800 * f));
     const int wysokosc = static_cast<int>(std::lround(600 * f));
     ASSERT_TRUE(ma_staly_rozmiar(gra, szerokosc, wysokosc));
+    ASSERT_TRUE(na_ekranie(gra));
 
     // The board in play as at 800x600, but for the cells where either game has a ball: each
     // game drew its own.
@@ -383,12 +376,52 @@ TEST_P(Skala, TheWindowIsScaledSharpAndEveryPressAndMoveActsWhereItLands) {
     EXPECT_TRUE(otwieracz.czekaj_na(1)) << "DOTACJA started no opener";
 }
 
-INSTANTIATE_TEST_SUITE_P(Pulpity, Skala, ::testing::Values(Pulpit{192, 2.0}, Pulpit{144, 1.5}),
-                         [](const ::testing::TestParamInfo<Pulpit>& p) {
-                             return "Dpi" + std::to_string(p.param.dpi);
-                         });
+TEST(Skala, OnADesktopAt200Or150PercentTheWindowIsSharpAndEveryPressAndMoveActsWhereItLands) {
+    ZELVON_TYLKO_LINUX("Windows scales the game itself, as its manifest asks");
+    const Pulpit pulpity[] = {{192, 2.0}, {144, 1.5}};
+    SerwerX serwer({kDuzyEkran, zasoby_pulpitu(pulpity[0].dpi)});
 
-TEST(SkalaNaMalymEkranie, At200PercentOnA1280x1024ScreenTheWindowFits) {
+    // ZELVON_SCALE=1: today's 800x600 on the same desktop, whose pictures the scaled windows
+    // must match.
+    Wzory wzory;
+    {
+        OpcjeGry opcje = na_serwerze(serwer);
+        opcje.srodowisko.ustaw.push_back({"ZELVON_SCALE", "1"});
+        GraWOknie gra(opcje);
+        ASSERT_TRUE(ma_staly_rozmiar(gra, 800, 600));
+        wzory[1].obraz = gra.zrzut();
+        // Each button opens its panel over the one before.
+        for (const Guzik guzik : {Guzik::pomoc, Guzik::opcje, Guzik::wyniki}) {
+            const Punkt p = srodek(guzik);
+            const size_t bylo = wzory.size();
+            gra.klik(p.x, p.y);
+            ASSERT_TRUE(gra.czekaj_na_obraz([&](const Zrzut& z) {
+                const int s = stan(z);
+                return s != 1 && s != -1 && wzory.emplace(s, Wzor{z, {}}).second;
+            })) << "no new panel after button "
+                << static_cast<int>(guzik) << ", " << bylo << " seen";
+        }
+        ASSERT_EQ(wzory.size(), 4u);
+    }
+
+    // The same desktop at each scale in turn, as xrdb -merge changes it: a game started then
+    // reads the new one.
+    for (const Pulpit& pulpit : pulpity) {
+        SCOPED_TRACE("Xft.dpi " + std::to_string(pulpit.dpi));
+        serwer.ustaw_zasoby(zasoby_pulpitu(pulpit.dpi));
+        for (auto& [stan, wzor] : wzory) {
+            if (stan != 1) {
+                wzor.pominiete = pominiete(stan, pulpit.skala);
+            }
+        }
+        sprawdz_w_skali(serwer, wzory, pulpit);
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
+}
+
+TEST(Skala, OnA1280x1024ScreenAt200PercentTheWindowFits) {
     ZELVON_TYLKO_LINUX("Windows scales the game itself, as its manifest asks");
     SerwerX serwer({"1280x1024x24", zasoby_pulpitu(192)});
     OpcjeGry opcje = na_serwerze(serwer);
@@ -403,19 +436,7 @@ TEST(SkalaNaMalymEkranie, At200PercentOnA1280x1024ScreenTheWindowFits) {
                                  static_cast<int>(std::lround(600 * f))));
     EXPECT_LE(gra.szerokosc(), 1280);
     EXPECT_LE(gra.wysokosc() + 100, 1024);
-    // In the middle of the screen, so wholly on it.
-    const Punkt srodkowo{(1280 - gra.szerokosc()) / 2, (1024 - gra.wysokosc()) / 2};
-    Punkt jest;
-    EXPECT_TRUE(czekaj_az(
-        [&] {
-            Window dziecko = 0;
-            XTranslateCoordinates(serwer.polaczenie(), gra.okno(), serwer.korzen(), 0, 0, &jest.x,
-                                  &jest.y, &dziecko);
-            return jest.x == srodkowo.x && jest.y == srodkowo.y;
-        },
-        5s))
-        << "the window stands at " << jest.x << "," << jest.y << ", not at " << srodkowo.x << ","
-        << srodkowo.y;
+    EXPECT_TRUE(na_ekranie(gra));
     // And it plays at that scale: WYNIKI pressed at its place opens the records.
     const Punkt wyniki = w_oknie(srodek(Guzik::wyniki), f);
     gra.klik(wyniki.x, wyniki.y);

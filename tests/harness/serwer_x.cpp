@@ -126,12 +126,16 @@ SerwerX::SerwerX(const UstawieniaSerwera& ustawienia)
         throw std::runtime_error("Xvfb at " + nazwa_ + " has no XTEST extension");
     }
     if (ustawienia.zasoby) {
-        // Where xrdb puts them: the first screen's root window, as one Latin-1 string.
-        XChangeProperty(ekran_, korzen(), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
-                        reinterpret_cast<const unsigned char*>(ustawienia.zasoby->data()),
-                        static_cast<int>(ustawienia.zasoby->size()));
-        XSync(ekran_, False);
+        ustaw_zasoby(*ustawienia.zasoby);
     }
+}
+
+void SerwerX::ustaw_zasoby(const std::string& zasoby) {
+    // Where xrdb puts them: the first screen's root window, as one Latin-1 string.
+    XChangeProperty(ekran_, korzen(), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(zasoby.data()),
+                    static_cast<int>(zasoby.size()));
+    XSync(ekran_, False);
 }
 
 SerwerX::~SerwerX() {

@@ -40,6 +40,9 @@ public:
     // clients still connected; only the name stays usable afterwards.
     void zakoncz();
 
+    // Sets the root window's RESOURCE_MANAGER, as xrdb does; a game started afterwards reads it.
+    void ustaw_zasoby(const std::string& zasoby);
+
     const std::string& nazwa() const { return nazwa_; }  // ":N"
     Display* polaczenie() const { return ekran_; }       // none once ended
     Window korzen() const;
