@@ -13,9 +13,10 @@
 #include <fcntl.h>
 #include <io.h>
 #include <process.h>
-#include <sddl.h>
 #include <sys/stat.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <sddl.h>
 #else
 #include <fcntl.h>
 #include <pthread.h>

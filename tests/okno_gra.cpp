@@ -579,5 +579,63 @@ INSTANTIATE_TEST_SUITE_P(
                           }}),
     [](const ::testing::TestParamInfo<Przeszkoda>& info) { return std::string(info.param.opis); });
 
+// Something at the records' name that is no file to read: a FIFO, whose reader would wait for a
+// writer, and a link to a device that never ends. The window comes up at once and plays, the
+// close ends the game, saying in one line why the score was not saved, and what stood at the
+// name stands there still.
+struct NiePlik {
+    const char* opis;
+    void (*posadz)(const std::filesystem::path& plik);
+    bool (*jest)(const std::filesystem::path& plik);
+};
+
+void PrintTo(const NiePlik& n, std::ostream* wyjscie) {
+    *wyjscie << n.opis;
+}
+
+class GraNiePlik : public ::testing::TestWithParam<NiePlik> {};
+
+TEST_P(GraNiePlik, TheGameStartsAndEndsLeavingItAsItIs) {
+    ZELVON_TYLKO_LINUX("FIFOs and /dev/zero are POSIX things");
+    const NiePlik& p = GetParam();
+    KatalogTymczasowy katalog("zelvon-nieplik");
+    const auto plik = katalog.sciezka() / "wyniki.dat";
+    p.posadz(plik);
+    OpcjeGry opcje;
+    opcje.katalog = katalog.sciezka();
+    GraWOknie gra(opcje);
+    const int wynik = graj_do_punktow(gra, 1);
+    ASSERT_GT(wynik, 0);
+    const Koniec koniec = gra.zamknij();
+    EXPECT_EQ(koniec.kod(), 0) << koniec.opis();
+    EXPECT_TRUE(p.jest(plik)) << "not what stood at the name";
+    std::vector<std::string> zostalo;
+    for (const auto& wpis : std::filesystem::directory_iterator(katalog.sciezka())) {
+        zostalo.push_back(wpis.path().filename().string());
+    }
+    EXPECT_EQ(zostalo, std::vector<std::string>{"wyniki.dat"}) << "left behind in the folder";
+    const std::string bledy = gra.stderr_gry();
+    const auto o_rekordach = bledy.find("records were not saved");
+    EXPECT_NE(o_rekordach, std::string::npos) << bledy;
+    EXPECT_EQ(bledy.find("records were not saved", o_rekordach + 1), std::string::npos) << bledy;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rekordy, GraNiePlik,
+    ::testing::Values(
+        NiePlik{"fifo", [](const std::filesystem::path& plik) { ::mkfifo(plik.c_str(), 0644); },
+                [](const std::filesystem::path& plik) {
+                    return std::filesystem::is_fifo(std::filesystem::symlink_status(plik));
+                }},
+        NiePlik{"link_to_dev_zero",
+                [](const std::filesystem::path& plik) {
+                    std::filesystem::create_symlink("/dev/zero", plik);
+                },
+                [](const std::filesystem::path& plik) {
+                    return std::filesystem::is_symlink(plik) &&
+                           std::filesystem::read_symlink(plik) == "/dev/zero";
+                }}),
+    [](const ::testing::TestParamInfo<NiePlik>& info) { return std::string(info.param.opis); });
+
 }  // namespace
 }  // namespace okno

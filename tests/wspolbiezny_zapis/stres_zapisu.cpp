@@ -241,8 +241,9 @@ int main(int argc, char** argv) {
     // held so. (Stopped only when the file was seen first, it would nearly always stop after
     // the replace on a fast disk, where the file lives for microseconds.)
     bool zatrzymany = false;
-    bool wznowiony = false;
-    auto od_zatrzymania = std::chrono::steady_clock::now();
+    // Windows has no stop: the two below are POSIX's.
+    [[maybe_unused]] bool wznowiony = false;
+    [[maybe_unused]] auto od_zatrzymania = std::chrono::steady_clock::now();
     const auto zatrzymuj = [&] {
 #ifndef _WIN32
         const pid_t cel = dzieci.front();
