@@ -2,9 +2,9 @@
 #include "punkty.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
-#include <cerrno>
 #include <cstring>
 #include <string>
 #include <string_view>

@@ -75,7 +75,7 @@ std::string opis_bledu(DWORD blad) {
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
         nullptr, blad, 0, reinterpret_cast<char*>(&tekst), 0, nullptr);
     std::string opis = ile > 0 && tekst != nullptr ? std::string(tekst, ile)
-                                                    : "Windows error " + std::to_string(blad);
+                                                   : "Windows error " + std::to_string(blad);
     LocalFree(tekst);
     while (!opis.empty() && (opis.back() == '\n' || opis.back() == '\r' || opis.back() == ' ' ||
                              opis.back() == '.')) {
@@ -134,17 +134,17 @@ std::wstring katalog_kanoniczny(const std::string& plik) {
         return {};
     }
     pelna.resize(nazwa != nullptr ? static_cast<std::size_t>(nazwa - pelna.data()) : dlugosc);
-    const HANDLE katalog =
-        CreateFileW(pelna.c_str(), FILE_READ_ATTRIBUTES,
-                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                    FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    const HANDLE katalog = CreateFileW(pelna.c_str(), FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
     if (katalog == INVALID_HANDLE_VALUE) {
         return pelna;
     }
     const DWORD sposob = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
     const DWORD ile = GetFinalPathNameByHandleW(katalog, nullptr, 0, sposob);
     std::wstring kanoniczna(ile, L'\0');
-    const DWORD jest = ile > 0 ? GetFinalPathNameByHandleW(katalog, &kanoniczna[0], ile, sposob) : 0;
+    const DWORD jest =
+        ile > 0 ? GetFinalPathNameByHandleW(katalog, &kanoniczna[0], ile, sposob) : 0;
     CloseHandle(katalog);
     if (jest == 0 || jest >= ile) {
         return pelna;
@@ -164,8 +164,8 @@ std::wstring nazwa_blokady(const std::string& plik) {
     }
     const int dlugosc = static_cast<int>(sciezka.size());
     std::wstring wielkie(sciezka.size(), L'\0');
-    if (LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, sciezka.c_str(), dlugosc,
-                      &wielkie[0], dlugosc, nullptr, nullptr, 0) == dlugosc) {
+    if (LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, sciezka.c_str(), dlugosc, &wielkie[0],
+                      dlugosc, nullptr, nullptr, 0) == dlugosc) {
         sciezka = wielkie;
     } else {
         CharUpperBuffW(&sciezka[0], static_cast<DWORD>(sciezka.size()));
@@ -547,7 +547,8 @@ BLOKADA_ZAPISU::BLOKADA_ZAPISU(const std::string& plik, std::chrono::millisecond
     // of any integrity level open it. Without a security descriptor of its own (a system
     // that does not take the label), the mutex would be closed to every other user.
     HANDLE mutex = nullptr;
-    for (const wchar_t* opis : {L"D:(A;;0x00100001;;;WD)S:(ML;;NW;;;LW)", L"D:(A;;0x00100001;;;WD)"}) {
+    for (const wchar_t* opis :
+         {L"D:(A;;0x00100001;;;WD)S:(ML;;NW;;;LW)", L"D:(A;;0x00100001;;;WD)"}) {
         PSECURITY_DESCRIPTOR deskryptor = nullptr;
         if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(opis, SDDL_REVISION_1,
                                                                   &deskryptor, nullptr)) {

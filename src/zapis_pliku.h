@@ -9,11 +9,11 @@
 // What a read of a file found.
 struct ODCZYT {
     enum Stan {
-        brak,       // no file at the name: nothing to keep, a save may create it
+        brak,         // no file at the name: nothing to keep, a save may create it
         przeczytany,  // a regular file, read whole into `tresc`
-        obcy        // something we must leave as it is: a file we may not or could not read
-                    // (`tresc` holds what was read before the failure), a FIFO, a device, a
-                    // directory, a file bigger than the limit
+        obcy          // something we must leave as it is: a file we may not or could not read
+                      // (`tresc` holds what was read before the failure), a FIFO, a device, a
+                      // directory, a file bigger than the limit
     };
     Stan stan = brak;
     std::string tresc;

@@ -124,9 +124,9 @@ TEST_F(BlokadaZapisu, ALockGivenUpIsFreeOnceItsHolderLetsGoWhoeverAsksNext) {
         const char* opis;
         bool najpierw_z_blokada;  // first a wait that got the lock, its holder letting go
     };
-    for (const Przypadek& p : {Przypadek{"after a wait given up", false},
-                               Przypadek{"after a wait that got the lock, then one given up",
-                                         true}}) {
+    for (const Przypadek& p :
+         {Przypadek{"after a wait given up", false},
+          Przypadek{"after a wait that got the lock, then one given up", true}}) {
         SCOPED_TRACE(p.opis);
         if (p.najpierw_z_blokada) {
             InnaGra inna_gra("wyniki.dat");

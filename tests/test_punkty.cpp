@@ -73,13 +73,17 @@ TEST_F(Rekordy, LoadTheFileAValueARow) {
         {"only three lines", "4\n5\n6\n", {4, 5, 6, 0, 0}},
         {"extra lines ignored", "1\n2\n3\n4\n5\n6\n7\n", {1, 2, 3, 4, 5}},
         {"a blank line is no row", "1\n\n3\n4\n5\n", {1, 3, 4, 5, 0}},
-        {"five lines: two numbers on one are one damaged row", "1 2\n3\n4\n5\n6\n",
+        {"five lines: two numbers on one are one damaged row",
+         "1 2\n3\n4\n5\n6\n",
          {0, 3, 4, 5, 6}},
-        {"five lines: a sign apart from its digits is one damaged row", "3\n- 4\n5\n6\n7\n",
+        {"five lines: a sign apart from its digits is one damaged row",
+         "3\n- 4\n5\n6\n7\n",
          {3, 0, 5, 6, 7}},
-        {"five lines: text within a line is one damaged row", "1\n2\n3 x 4\n5\n6\n",
+        {"five lines: text within a line is one damaged row",
+         "1\n2\n3 x 4\n5\n6\n",
          {1, 2, 0, 5, 6}},
-        {"fewer lines: a line break lost between two values", "11\n22 33\n44\n55\n",
+        {"fewer lines: a line break lost between two values",
+         "11\n22 33\n44\n55\n",
          {11, 22, 33, 44, 55}},
         {"one line: a damaged word is one damaged row", "1 2 x 4 5", {1, 2, 0, 4, 5}},
         {"one line: a sign apart from its digits is two words", "3 - 4", {3, 0, 4, 0, 0}},
@@ -454,9 +458,9 @@ TEST_F(Rekordy, ASaveWaitsForAnotherGamesSaveButNotForever) {
     ASSERT_TRUE(na_zawsze.zalozona());
     nasze[4] = 50;
     std::string powod;
-    EXPECT_EQ(zapisz_rekordy_scalone(zapis, nasze, "wyniki.dat", std::chrono::milliseconds(20),
-                                     &powod),
-              ZAPIS::zablokowany);
+    EXPECT_EQ(
+        zapisz_rekordy_scalone(zapis, nasze, "wyniki.dat", std::chrono::milliseconds(20), &powod),
+        ZAPIS::zablokowany);
     EXPECT_EQ(czytaj("wyniki.dat"), "1\n77\n30\n4\n5\n");
     EXPECT_NE(powod.find("wyniki.dat"), std::string::npos) << powod;
 }
@@ -580,8 +584,7 @@ TEST_F(Rekordy, WhatTheGameCannotReadWholeIsLeftAsItIs) {
              chmod("wyniki.dat", geteuid() == 0 ? 0600 : 0);
          }},
         {"a FIFO", [] { ASSERT_EQ(mkfifo("wyniki.dat", 0644), 0); }},
-        {"a link to /dev/zero",
-         [] { std::filesystem::create_symlink("/dev/zero", "wyniki.dat"); }},
+        {"a link to /dev/zero", [] { std::filesystem::create_symlink("/dev/zero", "wyniki.dat"); }},
         {"a file bigger than any records file",
          [] {
              pisz("wyniki.dat", "9\n9\n9\n9\n9\n" + std::string(najwiekszy_plik_rekordow, ' '));
@@ -609,8 +612,9 @@ TEST_F(Rekordy, WhatTheGameCannotReadWholeIsLeftAsItIs) {
             return punkty.niezapisane ? 0 : 12;
         });
         if (!gra.status || !WIFEXITED(*gra.status)) {
-            ADD_FAILURE() << (gra.status ? "the game was killed: status " + std::to_string(*gra.status)
-                                         : std::string("the game did not end within 20 s"));
+            ADD_FAILURE() << (gra.status
+                                  ? "the game was killed: status " + std::to_string(*gra.status)
+                                  : std::string("the game did not end within 20 s"));
             continue;
         }
         EXPECT_EQ(WEXITSTATUS(*gra.status), 0) << gra.bledy;
@@ -647,7 +651,7 @@ protected:
 
 private:
     static constexpr int kSygnaly[3] = {SIGTERM, SIGHUP, SIGINT};
-    struct sigaction stare_[3] {};
+    struct sigaction stare_[3]{};
 };
 
 TEST_F(OstatniaOferta, EveryWayOutKeepsTheRunningScoreBeforeAnythingElseGoes) {

@@ -479,8 +479,7 @@ void sygnaly_w_zapisie(const char* tryb) {
                      std::to_string(k));
         Katalog katalog;
         pisz(katalog.sciezka() / kPlik, *stare.tresc);
-        const PrzebiegSygnalow przebieg =
-            przebieg_z_sygnalami(katalog.sciezka(), tryb, k, sygnal);
+        const PrzebiegSygnalow przebieg = przebieg_z_sygnalami(katalog.sciezka(), tryb, k, sygnal);
         po_zapisie = przebieg.po_zapisie;
         ASSERT_TRUE(WIFEXITED(przebieg.status) && WEXITSTATUS(przebieg.status) == 0)
             << "status " << przebieg.status;
@@ -506,7 +505,7 @@ void sygnaly_w_zapisie(const char* tryb) {
 TEST(PrzerwanyZapis, SignalsBeforeAndDuringTheSaveLeaveItWholeAndMadeOnce) {
     for (const char* tryb : {"sygnal", "koniec"}) {
         SCOPED_TRACE(std::strcmp(tryb, "sygnal") == 0 ? "the save at a game over"
-                                                       : "the last offer on the way out");
+                                                      : "the last offer on the way out");
         sygnaly_w_zapisie(tryb);
         if (HasFailure()) {
             return;
@@ -674,8 +673,8 @@ TEST(PrzerwanyZapis, SignalsAGameWasStartedWithIgnoredStayIgnored) {
         pisz(katalog.sciezka() / kPlik, *kStare[0].tresc);
         Rura start;
         Rura wyjscie;
-        const pid_t pid = uruchom(katalog.sciezka(), {"koniec"}, start.czytaj, false,
-                                  wyjscie.pisz, p.ignorowane);
+        const pid_t pid =
+            uruchom(katalog.sciezka(), {"koniec"}, start.czytaj, false, wyjscie.pisz, p.ignorowane);
         start.pusc();
         czekaj_na_gotowy(wyjscie.czytaj);
         // Its handlers are in place by now; an ignored signal is dropped by the system as it is

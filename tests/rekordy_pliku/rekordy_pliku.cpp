@@ -127,8 +127,12 @@ void uklady() {
         {"a blank line in the middle", "0\n10\n\n20\n30\n40\n"},
         {"blank lines of white space, CR LF", "\r\n \t\r\n0\r\n10\r\n\r\n20\r\n30\r\n40\r\n"},
         {"two values a line", "0 10\n20 30\n40\n"},
-        {"a byte-order mark, CR LF", "\xEF\xBB\xBF" "0\r\n10\r\n20\r\n30\r\n40\r\n"},
-        {"a byte-order mark, one line", "\xEF\xBB\xBF" "0 10 20 30 40"},
+        {"a byte-order mark, CR LF",
+         "\xEF\xBB\xBF"
+         "0\r\n10\r\n20\r\n30\r\n40\r\n"},
+        {"a byte-order mark, one line",
+         "\xEF\xBB\xBF"
+         "0 10 20 30 40"},
         {"spaces and signs", "  +0 \n +10\n20  \n\t30\n+40\n"},
     };
     std::string po;
