@@ -55,8 +55,8 @@ LRESULT CALLBACK procedura_okna(HWND okno, UINT komunikat, WPARAM w, LPARAM l) {
 
 #else
 
-// Only the flag: the save waits for the loop, where the board's destructor makes it as on any
-// close. SIGKILL, which nothing can catch, finds the old file or the new one whole.
+// Only the flag: the save waits for the loop's end, where this object's destructor makes it as on
+// any close. SIGKILL, which nothing can catch, finds the old file or the new one whole.
 void zapamietaj_sygnal(int) {
     zakonczona = 1;
 }

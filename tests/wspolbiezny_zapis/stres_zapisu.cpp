@@ -6,10 +6,11 @@
 // every read must find five whole lines, and no row may ever go down. At the end each row must
 // hold the highest value any process gave it: no save may lose a record another one saved. Exit
 // 0 when all of that holds; the figures go to stdout, with how many saves gave up waiting for
-// the lock and wrote nothing (the game's own limit is 1000 ms). With a stop (POSIX systems
-// only), process 0 is stopped with SIGSTOP once, between its read and its replace (while its
-// temporary file stands, the lock held), for that long: a slow disk or a loaded machine at its
-// worst, which every save of the others that gives up on the lock meanwhile must survive.
+// the lock and wrote nothing (the game's own limit is 1000 ms). With a stop, process 0 is
+// stopped once (SIGSTOP; on Windows its threads suspended) between its read and its replace
+// (while its temporary file stands, the lock held), for that long: a slow disk or a loaded
+// machine at its worst, which every save of the others that gives up on the lock meanwhile must
+// survive.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -28,6 +29,8 @@
 #ifdef _WIN32
 #include <process.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <tlhelp32.h>
 #else
 #include <signal.h>
 #include <spawn.h>
@@ -76,6 +79,54 @@ std::optional<long> koniec_procesu(Proces proces) {
 void przerwa() {
     Sleep(1);
 }
+
+// The process's own number, which names its temporary file.
+long numer(Proces proces) {
+    return static_cast<long>(GetProcessId(reinterpret_cast<HANDLE>(proces)));
+}
+
+// Every thread of the process suspended (once each has really stopped: GetThreadContext waits
+// for that) or resumed; false when it has none left.
+bool wstrzymaj(Proces proces, bool wstrzymac) {
+    const DWORD pid = GetProcessId(reinterpret_cast<HANDLE>(proces));
+    const HANDLE watki = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (watki == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    bool jest = false;
+    THREADENTRY32 watek{};
+    watek.dwSize = sizeof watek;
+    for (BOOL dalej = Thread32First(watki, &watek); dalej; dalej = Thread32Next(watki, &watek)) {
+        if (watek.th32OwnerProcessID != pid) {
+            continue;
+        }
+        const HANDLE uchwyt =
+            OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, watek.th32ThreadID);
+        if (uchwyt == nullptr) {
+            continue;
+        }
+        if (wstrzymac && SuspendThread(uchwyt) != static_cast<DWORD>(-1)) {
+            CONTEXT stan{};
+            stan.ContextFlags = CONTEXT_CONTROL;
+            GetThreadContext(uchwyt, &stan);
+            jest = true;
+        } else if (!wstrzymac) {
+            ResumeThread(uchwyt);
+            jest = true;
+        }
+        CloseHandle(uchwyt);
+    }
+    CloseHandle(watki);
+    return jest;
+}
+
+bool zatrzymaj(Proces proces) {
+    return wstrzymaj(proces, true);
+}
+
+void wznow(Proces proces) {
+    wstrzymaj(proces, false);
+}
 #else
 const bool kWindows = false;
 const char kKoniecLinii[] = "\n";
@@ -109,6 +160,23 @@ std::optional<long> koniec_procesu(Proces proces) {
 void przerwa() {
     const timespec milisekunda{0, 1000000};
     nanosleep(&milisekunda, nullptr);
+}
+
+long numer(Proces proces) {
+    return static_cast<long>(proces);
+}
+
+// SIGSTOP, and back once it has stopped; false when it ended instead. It is left waitable, so
+// that the loop in main still learns of its end.
+bool zatrzymaj(Proces proces) {
+    siginfo_t stan{};
+    return kill(proces, SIGSTOP) == 0 &&
+           waitid(P_PID, static_cast<id_t>(proces), &stan, WSTOPPED | WEXITED | WNOWAIT) == 0 &&
+           stan.si_code == CLD_STOPPED;
+}
+
+void wznow(Proces proces) {
+    kill(proces, SIGCONT);
 }
 #endif
 
@@ -181,9 +249,8 @@ int main(int argc, char** argv) {
     const int zapisy = argc > 2 ? std::atoi(argv[2]) : 200;
     const int limit = argc > 3 ? std::atoi(argv[3]) : 60000;
     const int przestoj = argc > 4 ? std::atoi(argv[4]) : 0;
-    if (procesy < 1 || zapisy < 1 || limit < 1 || przestoj < 0 || (kWindows && przestoj > 0)) {
-        std::cerr << "usage: stres_zapisu [processes [saves [lock limit in ms [stop in ms]]]]"
-                     " (no stop on Windows)\n";
+    if (procesy < 1 || zapisy < 1 || limit < 1 || przestoj < 0) {
+        std::cerr << "usage: stres_zapisu [processes [saves [lock limit in ms [stop in ms]]]]\n";
         return 2;
     }
     const std::string program = fs::absolute(argv[0]).string();
@@ -241,41 +308,32 @@ int main(int argc, char** argv) {
     // held so. (Stopped only when the file was seen first, it would nearly always stop after
     // the replace on a fast disk, where the file lives for microseconds.)
     bool zatrzymany = false;
-    // Windows has no stop: the two below are POSIX's.
-    [[maybe_unused]] bool wznowiony = false;
-    [[maybe_unused]] auto od_zatrzymania = std::chrono::steady_clock::now();
+    bool wznowiony = false;
+    auto od_zatrzymania = std::chrono::steady_clock::now();
     const auto zatrzymuj = [&] {
-#ifndef _WIN32
-        const pid_t cel = dzieci.front();
-        if (wznowiony || cel <= 0) {
+        const Proces cel = dzieci.front();
+        if (wznowiony) {
             return;
         }
         if (zatrzymany) {
             if (std::chrono::steady_clock::now() - od_zatrzymania >=
                 std::chrono::milliseconds(przestoj)) {
-                kill(cel, SIGCONT);
+                wznow(cel);
                 wznowiony = true;
             }
             return;
         }
         const std::string tymczasowy =
-            std::string(plik_rekordow) + "." + std::to_string(cel) + ".tmp";
-        if (kill(cel, SIGSTOP) != 0) {
-            return;
-        }
-        // Left waitable: the loop below still learns of its end.
-        siginfo_t stan{};
-        if (waitid(P_PID, static_cast<id_t>(cel), &stan, WSTOPPED | WEXITED | WNOWAIT) != 0 ||
-            stan.si_code != CLD_STOPPED) {
+            std::string(plik_rekordow) + "." + std::to_string(numer(cel)) + ".tmp";
+        if (!zatrzymaj(cel)) {
             return;
         }
         if (fs::exists(tymczasowy)) {
             zatrzymany = true;
             od_zatrzymania = std::chrono::steady_clock::now();
         } else {
-            kill(cel, SIGCONT);
+            wznow(cel);
         }
-#endif
     };
 
     // Read while any of them still saves.
