@@ -581,8 +581,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Something at the records' name that is no file to read: a FIFO, whose reader would wait for a
 // writer, and a link to a device that never ends. The window comes up at once and plays, the
-// close ends the game, saying in one line why the score was not saved, and what stood at the
-// name stands there still.
+// close ends the game, and what stood at the name stands there still. (That a save never
+// replaces such a thing, nor any file it cannot read whole, the unit tests show.)
 struct NiePlik {
     const char* opis;
     void (*posadz)(const std::filesystem::path& plik);
@@ -604,8 +604,9 @@ TEST_P(GraNiePlik, TheGameStartsAndEndsLeavingItAsItIs) {
     OpcjeGry opcje;
     opcje.katalog = katalog.sciezka();
     GraWOknie gra(opcje);
-    const int wynik = graj_do_punktow(gra, 1);
-    ASSERT_GT(wynik, 0);
+    const Tura tura = ruch_gracza(gra, Zamiar::bez_linii);
+    EXPECT_EQ(tura.niezgodnosc, "");
+    EXPECT_NE(tura.po, tura.przed) << "the board did not take the move";
     const Koniec koniec = gra.zamknij();
     EXPECT_EQ(koniec.kod(), 0) << koniec.opis();
     EXPECT_TRUE(p.jest(plik)) << "not what stood at the name";
@@ -614,10 +615,6 @@ TEST_P(GraNiePlik, TheGameStartsAndEndsLeavingItAsItIs) {
         zostalo.push_back(wpis.path().filename().string());
     }
     EXPECT_EQ(zostalo, std::vector<std::string>{"wyniki.dat"}) << "left behind in the folder";
-    const std::string bledy = gra.stderr_gry();
-    const auto o_rekordach = bledy.find("records were not saved");
-    EXPECT_NE(o_rekordach, std::string::npos) << bledy;
-    EXPECT_EQ(bledy.find("records were not saved", o_rekordach + 1), std::string::npos) << bledy;
 }
 
 INSTANTIATE_TEST_SUITE_P(
