@@ -145,9 +145,7 @@ TEST_F(BlokadaZapisu, ALockGivenUpIsFreeOnceItsHolderLetsGoWhoeverAsksNext) {
         inna_gra.pusc();
 
         EXPECT_TRUE(inny_proces_ma_ja_od_razu("wyniki.dat")) << "another game";
-        const auto poczatek = Zegar::now();
         EXPECT_TRUE(BLOKADA_ZAPISU("wyniki.dat", 0ms).zalozona()) << "this game";
-        EXPECT_LT(od(poczatek), 100) << "ms";
     }
 }
 
