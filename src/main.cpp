@@ -93,7 +93,10 @@ int main() {
     MENU_OPCJI opcje;
     SPECJALNE specjalne;
     INFORMACJE informacje;
-    const KONIEC_SESJI koniec_sesji(&okno, plansza);
+    // Held so that it can go first, right after the loop: its destructor makes the last offer
+    // of the running score while everything else still stands.
+    std::optional<KONIEC_SESJI> koniec_sesji;
+    koniec_sesji.emplace(&okno, plansza);
 
     otwarcie_gry(plansza, podglad);
     stan_gry = stany::rozgrywka;
@@ -104,7 +107,7 @@ int main() {
     while (okno.isOpen()) {
         // Logout, shutdown, a closed terminal: the way out of a Closed event, whether or not
         // an event comes; the frame rate's limit brings the loop here 30 times a second.
-        if (koniec_sesji.nadszedl()) {
+        if (koniec_sesji->nadszedl()) {
             okno.close();
         }
         while (const std::optional<ZDARZENIE> zdarzenie = nastepne_zdarzenie(okno)) {
@@ -190,6 +193,9 @@ int main() {
         specjalne.wyswietl(&okno);
         okno.display();
     }
+    // The last offer, before the font, the textures and the window go: a display lost or a fault
+    // while they go costs no record. The board's own offer on its way out then has nothing to do.
+    koniec_sesji.reset();
     // The font's glyph textures go now, while the graphics library still stands: linked in
     // statically (the portable game), its own globals are destroyed before this one at exit,
     // and a texture freed then would reach for an OpenGL context that is gone.
