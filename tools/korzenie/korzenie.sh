@@ -375,7 +375,8 @@ zbuduj_i_testuj() {
             "${bez_g[@]}" >/zelvon/cmake.log || { cat /zelvon/cmake.log; exit 1; }
         kod=0
         cmake --build /zelvon/budowa -j "$JOBS" --target zelvon $CELE \
-            testy_jednostkowe stres_zapisu rekordy_pliku testy_okna >/zelvon/budowa.log 2>&1 || kod=$?
+            testy_jednostkowe stres_zapisu rekordy_pliku testy_okna >/zelvon/budowa.log 2>&1 ||
+            kod=$?
         cat /zelvon/budowa.log >>/zelvon/niesprawdzone.log
         [ "$kod" -eq 0 ] || { tail -n 60 /zelvon/budowa.log; exit 1; }
         [ "$TRYB" != bez-testow ] || exit 0
