@@ -569,14 +569,19 @@ TEST(PrzerwanyZapis, KilledAtRandomMomentsOfRepeatedSavesTheFileIsWhole) {
     SCOPED_TRACE("seed " + std::to_string(ziarno));
     std::mt19937 losowanie(ziarno);
     // Kills spread over ten saves' time, however long fsync takes on this disk: most land in a
-    // later save, the rest in the first one.
+    // later save, the rest in the first one. A loaded machine can make the saves slower than
+    // the one timed here: a kill that found no save finished yet widens the spread, and the
+    // rounds go on (up to a bound) until enough kills have landed among the saves.
     const auto jeden_zapis = czas_zapisu(stare);
-    const long okno_us = std::max<long>(2000, 10 * jeden_zapis.count());
-    std::uniform_int_distribution<long> opoznienie_us(0, okno_us);
+    long okno_us = std::max<long>(2000, 10 * jeden_zapis.count());
+    const long najszersze_okno_us = std::max<long>(okno_us, 2'000'000);
     int z_postepem = 0;
     int tymczasowe = 0;
     const int rundy = 40;
-    for (int runda = 0; runda < rundy; ++runda) {
+    const int najwiecej_rund = 200;
+    int runda = 0;
+    for (; runda < najwiecej_rund && (runda < rundy || z_postepem <= rundy / 4); ++runda) {
+        std::uniform_int_distribution<long> opoznienie_us(0, okno_us);
         Katalog katalog;
         pisz(katalog.sciezka() / kPlik, linie(stare));
         Rura start;
@@ -602,15 +607,17 @@ TEST(PrzerwanyZapis, KilledAtRandomMomentsOfRepeatedSavesTheFileIsWhole) {
             ASSERT_EQ(*po, linie(teraz)) << "round " << runda;
             ASSERT_GT(teraz[2], stare[2]);
             ++z_postepem;
+        } else {
+            okno_us = std::min(okno_us * 2, najszersze_okno_us);
         }
         // The temporary file, if any, holds the start of the save after the one in place.
         std::vector<int> nastepne = teraz;
         ++nastepne[2];
         ASSERT_NO_FATAL_FAILURE(sprawdz_pozostalosci(katalog, pid, linie(nastepne), tymczasowe));
     }
-    // Most kills must land among the saves rather than before the first one ends.
+    // Enough kills must land among the saves rather than before the first one ends.
     EXPECT_GT(z_postepem, rundy / 4);
-    std::cout << "[ kills    ] " << rundy << " random kills within " << okno_us
+    std::cout << "[ kills    ] " << runda << " random kills within up to " << okno_us
               << " us (one save: " << jeden_zapis.count() << " us), " << z_postepem
               << " after some saves, " << tymczasowe << " left a temporary file\n";
 }
