@@ -39,76 +39,20 @@ string(REGEX REPLACE "(\n \\.)+$" "" ZELVON_TEKST_OFL "${ZELVON_TEKST_OFL}")
 zelvon_czytaj(tools/debian/copyright.in copyright)
 string(CONFIGURE "${copyright}" copyright @ONLY)
 
-# A licence text as a copyright file's paragraph: each line indented, blank lines as " .".
-function(zelvon_akapit tekst wynik)
-  string(STRIP "${tekst}" tekst)
-  string(REGEX REPLACE "\n[ \t]*\n" "\n.\n" tekst "${tekst}")
-  string(REGEX REPLACE "\n[ \t]*\n" "\n.\n" tekst "${tekst}")
-  string(REGEX REPLACE "\n" "\n " tekst " ${tekst}")
-  set(${wynik} "${tekst}" PARENT_SCOPE)
-endfunction()
-# The portable game has SFML and FreeType linked in, so their licences and notices go with it,
-# taken from the licence files the prefix keeps from Debian's source trees.
+# The portable game has SFML, FreeType and parts of the C and C++ runtime linked in: its copyright
+# file adds their notices to the game's own, made at build time from what the link took (the
+# top-level CMakeLists.txt, tools/licencje/notki.sh). lintian finds FreeType inside the binary.
 if(ZELVON_PRZENOSNA_PREFIKS)
-  set(licencje "${ZELVON_PRZENOSNA_PREFIKS}/share/licencje")
-  file(READ "${licencje}/SFML.txt" sfml)
-  string(REGEX MATCH "Copyright \\(C\\) ([0-9-]+) ([^\n]*) - " _ "${sfml}")
-  set(prawa_sfml "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
-  # Only the licence itself: the rest lists libraries of modules the game leaves out.
-  zelvon_wytnij("${sfml}" "laurent@sfml-dev.org\n" "\n## " sfml)
-  zelvon_akapit("${sfml}" tekst_sfml)
-  file(READ "${ZELVON_PRZENOSNA_PREFIKS}/include/freetype2/freetype/freetype.h" naglowek)
-  string(REGEX MATCH "Copyright \\(C\\) ([0-9-]+) by\n \\* ([^\n]*)\\." _ "${naglowek}")
-  set(prawa_freetype "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
-  string(REGEX MATCH "FREETYPE_MAJOR +([0-9]+).*FREETYPE_MINOR +([0-9]+).*FREETYPE_PATCH +([0-9]+)"
-    _ "${naglowek}")
-  set(wersja_freetype "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${CMAKE_MATCH_3}")
-  file(READ "${licencje}/zlib.h" zlib)
-  string(REGEX MATCH "Copyright \\(C\\) ([0-9-]+) ([^\n]*)" _ "${zlib}")
-  set(prawa_zlib "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
-  file(READ "${licencje}/FreeType.txt" ftl)
-  zelvon_akapit("${ftl}" tekst_ftl)
-  if(NOT prawa_sfml MATCHES "^[0-9]" OR NOT prawa_freetype MATCHES "^[0-9]"
-     OR NOT prawa_zlib MATCHES "^[0-9]")
-    message(FATAL_ERROR "No copyright notice found in the licences under ${licencje}")
-  endif()
-  string(APPEND copyright "
-Files: debian-source:libsfml/*
-Copyright: ${prawa_sfml}
-Comment: SFML ${SFML_VERSION_MAJOR}.${SFML_VERSION_MINOR}.${SFML_VERSION_PATCH}, its graphics, window and system
- modules, built from Debian's source package libsfml and linked statically into
- /usr/games/zelvon.
-License: Zlib
-
-Files: debian-source:freetype/*
-Copyright: ${prawa_freetype}
-Comment: FreeType ${wersja_freetype}, built from Debian's source package freetype and linked
- statically into /usr/games/zelvon. FreeType is offered under the FreeType
- License or the GPL-2; this program takes it under the FreeType License.
-License: FTL
-
-Files: debian-source:freetype/src/gzip/*
-Copyright: ${prawa_zlib}
-Comment: The copy of zlib inside FreeType, linked in with it.
-License: Zlib
-
-License: Zlib
-${tekst_sfml}
-
-License: FTL
-${tekst_ftl}
-")
-  # lintian finds FreeType inside the binary, and the zlib FreeType carries for its gzip module.
+  file(CONFIGURE OUTPUT "${ZELVON_PAKIET}/copyright.gry" CONTENT "${copyright}")
   file(WRITE "${ZELVON_PAKIET}/lintian-overrides"
     "# SFML 2 is linked in, and FreeType with it: Debian after 13 has no SFML 2 to link from the\n"
     "# system, and an SFML built static takes a static FreeType.\n"
-    "zelvon: embedded-library freetype [usr/games/zelvon]\n"
-    "# FreeType's own copy of zlib, for fonts in gzip files, comes in with FreeType.\n"
-    "zelvon: embedded-library zlib [usr/games/zelvon]\n")
+    "zelvon: embedded-library freetype [usr/games/zelvon]\n")
   install(FILES "${ZELVON_PAKIET}/lintian-overrides" DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides"
     RENAME zelvon)
+else()
+  file(CONFIGURE OUTPUT "${ZELVON_PAKIET}/copyright" CONTENT "${copyright}")
 endif()
-file(CONFIGURE OUTPUT "${ZELVON_PAKIET}/copyright" CONTENT "${copyright}")
 
 # Each Debian release gets a package of its own, its version naming the release it was built
 # on (1.0.0-1~deb12, 1.0.0-1~deb13), so packages for several can sit side by side. The release is
