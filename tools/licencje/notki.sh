@@ -69,6 +69,7 @@ pakiet_pliku() {
     return 1
 }
 
+declare -A pakiety      # a path's package, asked of dpkg once
 : >"$praca/zrodlowe"   # source package, version, archive, member, files
 : >"$praca/systemowe"  # binary package, path, member
 while IFS=$'\t' read -r sciezka czlon; do
@@ -89,8 +90,11 @@ while IFS=$'\t' read -r sciezka czlon; do
     elif [[ "$bezwzgledna" == "$budowa"/* ]]; then
         continue
     else
-        pakiet="$(pakiet_pliku "$sciezka")" ||
-            blad "the link took $bezwzgledna, which belongs to no installed Debian package"
+        if [ -z "${pakiety[$sciezka]:-}" ]; then
+            pakiety[$sciezka]="$(pakiet_pliku "$sciezka")" ||
+                blad "the link took $bezwzgledna, which belongs to no installed Debian package"
+        fi
+        pakiet="${pakiety[$sciezka]}"
         printf '%s\t%s\t%s\n' "$pakiet" "$(realpath -s -m "$sciezka")" "$czlon" >>"$praca/systemowe"
     fi
 done <"$praca/wejscia"
