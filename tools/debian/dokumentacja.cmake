@@ -1,5 +1,5 @@
-# The manual page, the changelog and the copyright file, installed with the game; included from
-# the top-level CMakeLists.txt, so paths are relative to the repository's root.
+# The manual page, changelog, copyright file and AppStream data that are installed with the game.
+# Included from the top-level CMakeLists.txt, so paths are relative to the repository's root.
 # Debian wants the manual page and the changelog compressed, reproducibly (no name or time in
 # the gzip header), and the copyright file in its machine-readable form; the licence texts in
 # it are taken from LICENSE and from the font's own licence file rather than copied by hand.
@@ -90,22 +90,34 @@ set(ZELVON_DEBIAN_KODOWA "${kodowa_maszyny}" CACHE STRING
 zelvon_wersja_pakietu("${ZELVON_DEBIAN}" ZELVON_WERSJA_PAKIETU)
 string(REPLACE "${PROJECT_VERSION}-" "" ZELVON_REWIZJA_DEBIANA "${ZELVON_WERSJA_PAKIETU}")
 
-# The changelog's newest entry and the AppStream data's newest release name this version. A
-# package with a Debian revision keeps changelog.Debian, whose newest entry is the package's
-# own version and release.
+# The version is set in one place, project() in CMakeLists.txt: the changelog's newest entry and
+# the AppStream data's newest release say @PROJECT_VERSION@, filled in here, and the entries of
+# the releases before carry their own. An older entry of this very version means that version was
+# released already and project() was not moved on. A package with a Debian revision keeps
+# changelog.Debian, whose newest entry is the package's own version and release.
 zelvon_czytaj(tools/debian/changelog.in changelog)
+zelvon_czytaj(tools/pulpit/zelvon.metainfo.xml metainfo)
 string(REGEX MATCH "^zelvon \\(([^)]*)\\)" _ "${changelog}")
 set(wersja_changelog "${CMAKE_MATCH_1}")
+string(REGEX MATCH "<release version=\"([^\"]*)\"" _ "${metainfo}")
+if(NOT wersja_changelog STREQUAL "@PROJECT_VERSION@" OR NOT CMAKE_MATCH_1 STREQUAL "@PROJECT_VERSION@")
+  message(FATAL_ERROR "The newest entry of tools/debian/changelog.in (now ${wersja_changelog}) "
+    "and of the releases in tools/pulpit/zelvon.metainfo.xml (now ${CMAKE_MATCH_1}) name the "
+    "coming release as @PROJECT_VERSION@, the version in project()")
+endif()
+string(FIND "${changelog}" "\nzelvon (${PROJECT_VERSION})" starszy_changelog)
+string(FIND "${metainfo}" "<release version=\"${PROJECT_VERSION}\"" starsze_wydanie)
+if(NOT starszy_changelog EQUAL -1 OR NOT starsze_wydanie EQUAL -1)
+  message(FATAL_ERROR "Version ${PROJECT_VERSION} was released already (an older entry of "
+    "tools/debian/changelog.in or tools/pulpit/zelvon.metainfo.xml names it): set the coming "
+    "release's version in project() in CMakeLists.txt")
+endif()
 string(REGEX REPLACE "^zelvon \\([^)]*\\) [^;]*;"
   "zelvon (${ZELVON_WERSJA_PAKIETU}) ${ZELVON_DEBIAN_KODOWA};" changelog "${changelog}")
 file(CONFIGURE OUTPUT "${ZELVON_PAKIET}/changelog.Debian" CONTENT "${changelog}")
-zelvon_czytaj(tools/pulpit/zelvon.metainfo.xml metainfo)
-string(REGEX MATCH "<release version=\"([^\"]*)\"" _ "${metainfo}")
-if(NOT wersja_changelog STREQUAL PROJECT_VERSION OR NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
-  message(FATAL_ERROR "Version ${PROJECT_VERSION} needs an entry of its own at the top of "
-    "tools/debian/changelog.in (now ${wersja_changelog}) and of the releases in "
-    "tools/pulpit/zelvon.metainfo.xml (now ${CMAKE_MATCH_1})")
-endif()
+file(CONFIGURE OUTPUT "${ZELVON_PAKIET}/zelvon.metainfo.xml" CONTENT "${metainfo}" @ONLY)
+install(FILES "${ZELVON_PAKIET}/zelvon.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo"
+  RENAME ${ZELVON_ID}.metainfo.xml)
 
 find_program(GZIP gzip REQUIRED)
 add_custom_command(
