@@ -180,6 +180,9 @@ awk -F'\t' '$1 == "pakiet" { print $3 }' "$praca/obce" | LC_ALL=C sort -u | whil
 done >>"$praca/wymagane"
 normalne <"$praca/wymagane" | LC_ALL=C sort -u >"$praca/wymagane.n"
 
+# What the link took without directories, for the notices named below.
+sed 's|^.*/||' "$praca/czlony" "$praca/obiekty" >"$praca/nazwy_wejsc"
+
 # --- Each download --------------------------------------------------------------------------------
 for pobranie in "$@"; do
     echo "== $(basename "$pobranie")"
@@ -210,12 +213,15 @@ for pobranie in "$@"; do
     # The list of what was linked: every archive and member by name.
     while IFS=$'\t' read -r _ archiwum _ czlon; do
         for nazwa in "$archiwum" $czlon; do
-            grep -qF -- "$nazwa" "$notki" ||
-                blad "$(basename "$pobranie")'s notices do not name $nazwa, which the link took"
+            grep -qF -- "$nazwa" "$notki" || echo "$archiwum	$nazwa"
         done
-    done <"$praca/obce"
+    done <"$praca/obce" | LC_ALL=C sort -u >"$praca/nienazwane"
+    while IFS=$'\t' read -r archiwum nazwy; do
+        blad "$(basename "$pobranie")'s notices do not name what the link took of $archiwum: $nazwy"
+    done < <(awk -F'\t' '{ n[$1] = n[$1] " " $2 } END { for (a in n) print a "\t" n[a] }' \
+        "$praca/nienazwane" | LC_ALL=C sort)
     while IFS=$'\t' read -r wzor tekst; do
-        if sed 's|^.*/||' "$praca/czlony" "$praca/obiekty" | grep -Eq -- "$wzor" &&
+        if grep -Eq -- "$wzor" "$praca/nazwy_wejsc" &&
             ! grep -qF -- "$tekst" "$notki"; then
             blad "$(basename "$pobranie") links what matches $wzor, and its notices lack '$tekst'"
         fi
