@@ -220,8 +220,8 @@ sprawdz() {
         echo "versions: all $wersje recorded are the same"
     fi
     if [ -z "$obecne" ] && grep -q $'\tBuilt-In-Root\t\|\tSource-Packages\t' "$praca/zapisane"; then
-        echo "note: the source packages and the Debian 13 root's packages are compared by a" \
-            "rebuild (tools/zelvon-dev rebuild), which fetches and makes them"
+        echo "note: the source packages and the Debian 13 root's packages are compared once a" \
+            "build has fetched and made them (tools/zelvon-dev rebuild)"
     fi
 
     if [ "$katalog" = - ]; then

@@ -20,9 +20,10 @@ komunikat() {
     echo "odtworz.sh: $*" >&2
 }
 
-# A copy of the file, so that the build cannot remove it from under us.
-zapisane="$(mktemp)"
-trap 'rm -f "$zapisane"' EXIT
+# A copy of the file under its own name, so that the build cannot remove it from under us.
+kopia="$(mktemp -d)"
+trap 'rm -rf "$kopia"' EXIT
+zapisane="$kopia/$(basename "$1")"
 cp "$1" "$zapisane"
 pole() {
     sed -n "s/^$1: //p" "$zapisane" | head -n 1
