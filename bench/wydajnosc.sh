@@ -3,6 +3,9 @@
 # CPU while idle, CPU with the flashlight on (game only), peak resident memory and the time
 # from start to the window being mapped, then the ratios and the targets:
 #   idle CPU at most 1.3 times the baseline's, peak memory at most the baseline's + 20 MB.
+# Then the same at the scales a desktop at 150 % and 200 % gives the window (ZELVON_SCALE=1.5
+# and 2: 1200x900 and 1600x1200), beside a bare window of that size and the game at 800x600:
+# what a scaled window costs. Those are figures to read; no target applies to them.
 # Beside them, the Windows game under wine when it has been built (tools/zelvon-dev windows) and
 # wine is installed: its start-up, idle CPU (the game's process and the wineserver), peak memory
 # and the exe's size. Those are figures to read; no target applies to them.
@@ -52,7 +55,8 @@ blad() {
 
 # The server writes its display number to the descriptor once it accepts connections.
 # -noreset: a server resetting as one program quits could refuse the next one's connection.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$robocze/ekran" \
+# Large enough for the game at twice its size.
+Xvfb -displayfd 3 -screen 0 2048x1536x24 -nolisten tcp -noreset 3>"$robocze/ekran" \
     2>"$robocze/xvfb.log" &
 xvfb_pid=$!
 for _ in $(seq 100); do
@@ -61,7 +65,8 @@ for _ in $(seq 100); do
     sleep 0.1
 done
 [ -s "$robocze/ekran" ] || blad "Xvfb gave no display number"
-export DISPLAY=":$(head -n1 "$robocze/ekran")"
+DISPLAY=":$(head -n1 "$robocze/ekran")"
+export DISPLAY
 
 hz="$(getconf CLK_TCK)"
 
@@ -154,9 +159,11 @@ zmierz() {
     serwer_bezczynny=$udzial_serwera
     dodatkowy_bezczynny=$udzial_dodatkowego
     if [ "$latarka" = tak ]; then
-        # A corner far from the pointer goes dark when the flashlight comes on.
+        # A corner far from the pointer goes dark when the flashlight comes on. LATARKA is at
+        # (87, 432) of the game's pixels, $skala window pixels each.
         przed=$("$okno_x" piksel "$tytul" 5 5)
-        "$okno_x" klik "$tytul" 87 432
+        "$okno_x" klik "$tytul" "$(awk -v s="$skala" 'BEGIN { printf "%d", 87 * s }')" \
+            "$(awk -v s="$skala" 'BEGIN { printf "%d", 432 * s }')"
         sleep 1
         po=$("$okno_x" piksel "$tytul" 5 5)
         awk -v a="$przed" -v b="$po" 'BEGIN { split(a, x); split(b, y);
@@ -171,11 +178,25 @@ zmierz() {
 }
 
 echo "Xvfb $DISPLAY, ${okres} s per CPU figure, median of $starty starts"
+skala=1
 zmierz "Zelvon baseline" nie "" "$baza"
 b_start=$start_ms b_cpu=$cpu_bezczynny b_serwer=$serwer_bezczynny b_pam=$pamiec_kb
-zmierz "Zelvon" tak "" "$gra"
+# The game at 800x600 whatever the desktop the script runs on may ask.
+zmierz "Zelvon" tak "" env ZELVON_SCALE=1 "$gra"
 g_start=$start_ms g_cpu=$cpu_bezczynny g_serwer=$serwer_bezczynny g_pam=$pamiec_kb
 g_lat=$cpu_latarka g_lat_serwer=$serwer_latarka
+
+# The scaled window: for each scale the bare window of its size, then the game.
+skalowane=""
+for skala in 1.5 2; do
+    szerokosc=$(awk -v s="$skala" 'BEGIN { printf "%d", 800 * s }')
+    wysokosc=$(awk -v s="$skala" 'BEGIN { printf "%d", 600 * s }')
+    zmierz "Zelvon baseline" nie "" "$baza" "$szerokosc" "$wysokosc"
+    skalowane+="$skala ${szerokosc}x$wysokosc $cpu_bezczynny $serwer_bezczynny"
+    zmierz "Zelvon" tak "" env ZELVON_SCALE="$skala" "$gra"
+    skalowane+=" $cpu_bezczynny $serwer_bezczynny $cpu_latarka $serwer_latarka $pamiec_kb $start_ms;"
+done
+skala=1
 
 # The Windows game under wine, in a prefix of its own made first and not timed. The wineserver
 # is kept running across the starts, as it is while a player's desktop has any wine program open;
@@ -213,9 +234,22 @@ awk -v bs="$b_start" -v bc="$b_cpu" -v bx="$b_serwer" -v bp="$b_pam" \
     -v gs="$g_start" -v gc="$g_cpu" -v gx="$g_serwer" -v gp="$g_pam" \
     -v gl="$g_lat" -v glx="$g_lat_serwer" \
     -v ws="$w_start" -v wc="$w_cpu" -v wx="$w_serwer" -v wp="$w_pam" -v wsv="$w_wineserver" \
-    -v wr="$w_rozmiar" '
+    -v wr="$w_rozmiar" -v skalowane="$skalowane" '
 function iloraz(a, b) { return a != "" && b > 0 ? sprintf("%.2f", a / b) : "-" }
 function liczba(v, f) { return v != "" ? sprintf(f, v) : "-" }
+# A row of the scaled table: the figure at 800x600, then field `pole` of the line of each scale
+# (-1 and -2: idle and flashlight CPU of the game over those at 800x600; -3: memory in MB).
+function skalowany(nazwa, pierwsza, pole,    i, p, v) {
+    printf "\n%-22s %10s", nazwa, pole == -1 || pole == -2 ? "1.00" : sprintf("%.2f", pierwsza)
+    for (i = 1; i <= k; ++i) {
+        split(s[i], p, " ")
+        if (pole == -1) { v = iloraz(p[5], gc) }
+        else if (pole == -2) { v = iloraz(p[7], gl) }
+        else if (pole == -3) { v = sprintf("%.1f", p[9] * mb) }
+        else { v = sprintf("%.2f", p[pole]) }
+        printf " %10s", v
+    }
+}
 function wiersz(nazwa, b, g, w, f) {
     printf "%-22s %10s %10s %10s %10s %10s\n", nazwa, liczba(b, f), liczba(g, f), iloraz(g, b),
         liczba(w, f), iloraz(w, g)
@@ -232,6 +266,23 @@ BEGIN {
     wiersz("start to mapped ms", bs, gs, ws, "%.1f")
     wiersz("exe size MB", "", "", wr != "" ? wr / 1e6 : "", "%.2f")
     printf "%-22s %+10.1f\n", "memory over base MB", (gp - bp) * mb
+    # The scaled window, one column a scale, beside the game at 800x600.
+    n = split(skalowane, wiersze, ";")
+    printf "\n%-22s %10s", "game at scale", "1"
+    for (i = 1; i <= n; ++i) { if (split(wiersze[i], p, " ") >= 10) { k++; s[k] = wiersze[i];
+        printf " %10s", p[1] } }
+    printf "\n%-22s %10s", "window", "800x600"
+    for (i = 1; i <= k; ++i) { split(s[i], p, " "); printf " %10s", p[2] }
+    skalowany("baseline idle CPU %", bc, 3)
+    skalowany("game idle CPU %", gc, 5)
+    skalowany("game idle / scale 1", 1, -1)
+    skalowany("flashlight CPU %", gl, 7)
+    skalowany("flashlight / scale 1", 1, -2)
+    skalowany("X server idle CPU %", gx, 6)
+    skalowany("X server flash. CPU %", glx, 8)
+    skalowany("peak memory MB", gp * mb, -3)
+    skalowany("start to mapped ms", gs, 10)
+    printf "\n"
     chybione = 0
     if (gc <= 1.3 * bc) { print "idle CPU <= 1.3x baseline: met" }
     else { print "idle CPU <= 1.3x baseline: MISSED"; chybione = 1 }

@@ -1,6 +1,7 @@
 // The embedded font loaded into the global font, and 8-bit texts turned into screen text.
 #include "czcionka.h"
 
+#include <cmath>
 #include <cstdio>
 
 #include "main.h"
@@ -49,8 +50,13 @@ void ustaw_tekst(sf::Text& tekst, const std::string& napis, unsigned rozmiar, st
                  float x, float y) {
     tekst.setFont(czcionka);
     tekst.setString(napis_8bit(napis));
-    tekst.setCharacterSize(rozmiar);
     tekst.setFillColor(sf::Color::Black);
     tekst.setStyle(styl);
-    tekst.setPosition({x, y});
+    // In a scaled window the glyphs are rasterised at the window's own size and shrunk back into
+    // the game's pixels, which the window's view enlarges again: each glyph pixel lands on one
+    // pixel of the window, as sharp as at 800x600. The text stands on a whole pixel of the
+    // window too, or its glyphs would be smeared over two. At a scale of 1 nothing changes.
+    tekst.setCharacterSize(static_cast<unsigned>(std::lround(static_cast<float>(rozmiar) * skala)));
+    tekst.setScale({1.f / skala, 1.f / skala});
+    tekst.setPosition({std::round(x * skala) / skala, std::round(y * skala) / skala});
 }

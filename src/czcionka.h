@@ -22,6 +22,7 @@ sf::String napis_8bit(const std::string& tekst);
 // A number as the game shows it: decimal, "%i".
 sf::String napis_liczby(int liczba);
 
-// Every text on screen is black, in the game's font, made from an 8-bit string.
+// Every text on screen is black, in the game's font, made from an 8-bit string. Size and
+// position are in the game's 800x600 pixels; the glyphs are drawn at the window's scale.
 void ustaw_tekst(sf::Text& tekst, const std::string& napis, unsigned rozmiar, std::uint32_t styl,
                  float x, float y);

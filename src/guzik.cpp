@@ -2,7 +2,6 @@
 #include "guzik.h"
 
 #include "czcionka.h"
-#include "main.h"
 #include "zgodnosc_sfml.h"
 
 GUZIK::GUZIK() : wcisniety(false) {}
@@ -17,13 +16,8 @@ void GUZIK::nadaj(int szerokosc, int wysokosc, int x, int y, std::string tekst, 
     prostokat.setFillColor(sf::Color(107, 186, 124, 255));
     prostokat.setOutlineThickness(2.f);
     prostokat.setOutlineColor(sf::Color::Black);
-    napis.setCharacterSize(14);
-    napis.setString(napis_8bit(tekst));
-    napis.setFillColor(sf::Color::Black);
-    napis.setStyle(sf::Text::Bold);
-    napis.setPosition(
-        {static_cast<float>(x + przesuniecie_x), static_cast<float>(y + przesuniecie_y)});
-    napis.setFont(czcionka);
+    ustaw_tekst(napis, tekst, 14, sf::Text::Bold, static_cast<float>(x + przesuniecie_x),
+                static_cast<float>(y + przesuniecie_y));
 }
 
 void GUZIK::nadaj(const UKLAD_GUZIKA& uklad) {

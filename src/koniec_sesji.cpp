@@ -24,11 +24,11 @@ volatile std::sig_atomic_t zakonczona = 0;
 // object's life.
 PLANSZA* plansza_sesji = nullptr;
 
-// The same save as the board's destructor makes on a close, but with no text set: where this
-// is called the graphics library may be past using.
+// The last offer of the running score, on every way out: where this is called the graphics
+// library may be past using. Once made, it is not made again.
 void zachowaj_wynik() {
     if (plansza_sesji != nullptr) {
-        plansza_sesji->punkty.zachowaj_wynik(plansza_sesji->liczba_kolorow);
+        plansza_sesji->punkty.ostatnia_oferta(plansza_sesji->liczba_kolorow);
     }
 }
 
@@ -55,8 +55,8 @@ LRESULT CALLBACK procedura_okna(HWND okno, UINT komunikat, WPARAM w, LPARAM l) {
 
 #else
 
-// Only the flag: the save waits for the loop, where the board's destructor makes it as on any
-// close. SIGKILL, which nothing can catch, finds the old file or the new one whole.
+// Only the flag: the save waits for the loop's end, where this object's destructor makes it as on
+// any close. SIGKILL, which nothing can catch, finds the old file or the new one whole.
 void zapamietaj_sygnal(int) {
     zakonczona = 1;
 }
@@ -96,6 +96,12 @@ KONIEC_SESJI::KONIEC_SESJI(sf::Window* okno, PLANSZA& plansza) {
     // The library's calls go on where a signal cut into them.
     obsluga.sa_flags = SA_RESTART;
     for (int sygnal : {SIGTERM, SIGHUP, SIGINT}) {
+        // nohup and a shell's background jobs start the game with some of them ignored, so
+        // that the terminal's end or its Ctrl+C leave it running: that stays so.
+        struct sigaction zastana {};
+        if (sigaction(sygnal, nullptr, &zastana) == 0 && zastana.sa_handler == SIG_IGN) {
+            continue;
+        }
         sigaction(sygnal, &obsluga, nullptr);
     }
 #endif
@@ -108,8 +114,9 @@ KONIEC_SESJI::KONIEC_SESJI(sf::Window* okno, PLANSZA& plansza) {
 }
 
 KONIEC_SESJI::~KONIEC_SESJI() {
-    // The signals keep their handler: the board's destructor saves after this one, and a second
-    // signal must not cut into that save.
+    // The signals keep their handler: a second signal must not cut into this save, nor end the
+    // game by its default action while the rest of it goes.
+    zachowaj_wynik();
 #ifdef _WIN32
     if (okno_sesji != nullptr && GetWindowLongPtrW(okno_sesji, GWLP_WNDPROC) ==
                                      reinterpret_cast<LONG_PTR>(&procedura_okna)) {

@@ -7,12 +7,15 @@ class PLANSZA;
 
 // Lives in main beside the board, from start-up to the end of the loop. While it lives:
 // - SIGTERM, SIGHUP and SIGINT only raise a flag, which the loop reads as it reads a Closed event;
+//   one the game was started with ignored (nohup, a shell's background job) stays ignored;
 // - a lost X connection saves the board's running score and ends the game with status 1 and one
 //   line on stderr, without a call into Xlib or the graphics library, which are broken by then;
 // - Windows' WM_QUERYENDSESSION is answered TRUE (the game never holds a shutdown up) and
 //   WM_ENDSESSION(TRUE) saves the score before it returns, since the process may be ended as
 //   soon as it does; the loop then leaves as after a close.
-// It is destroyed before the board, whose own destructor offers the score on the normal way out.
+// Its destructor, the first thing of the way out, makes the board's last offer of the running
+// score (PUNKTY::ostatnia_oferta), before the textures, the fonts and the window go: a display
+// lost or a fault while they go then costs nothing. The signals keep their handlers after it.
 class KONIEC_SESJI {
 public:
     // `okno` is the game's window; a program without one passes none and gets the signals only.

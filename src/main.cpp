@@ -2,6 +2,7 @@
 #include "main.h"
 
 #include <SFML/Graphics.hpp>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -20,10 +21,26 @@
 #include "obrazki.h"
 #include "otwieranie_linku.h"
 #include "plansza.h"
+#if defined(__unix__) && !defined(__APPLE__)
+#include "skala.h"
+#endif
 #include "specjalne.h"
 #include "tlo.h"
 #include "wylosowane.h"
 #include "zgodnosc_sfml.h"
+
+namespace {
+
+// A pixel of the window as a point in the game's 800x600 pixels: its top-left corner, as at a
+// scale of 1, where the two are the same number. Done by hand rather than through the view's
+// inverse matrix, so that at a scale of 1 the numbers stay exactly the pixels'.
+sf::Vector2f punkt_gry(const sf::RenderWindow& okno, int x, int y) {
+    const sf::Vector2u rozmiar = okno.getSize();
+    return {static_cast<float>(x) * 800.f / static_cast<float>(rozmiar.x),
+            static_cast<float>(y) * 600.f / static_cast<float>(rozmiar.y)};
+}
+
+}  // namespace
 
 int main() {
 #if defined(__unix__) && !defined(__APPLE__)
@@ -36,11 +53,21 @@ int main() {
                      "zelvon: cannot open the X display; set DISPLAY to a running X server\n");
         return 1;
     }
+    // A desktop at 200 % asks its X programs to scale themselves through Xft.dpi; Windows
+    // scales the game itself, as its manifest asks, so there the scale stays 1.
+    const sf::Vector2u pulpit = rozmiar_pulpitu();
+    skala =
+        skala_okna(XResourceManagerString(ekran), pulpit.x, pulpit.y, std::getenv("ZELVON_SCALE"));
 #endif
 
     std::srand(static_cast<unsigned>(std::time(nullptr)));
-    sf::RenderWindow okno(tryb_okna(800, 600, 32), napis_8bit("Zelvon"),
-                          sf::Style::Titlebar | sf::Style::Close);
+    sf::RenderWindow okno(tryb_okna(static_cast<unsigned>(std::lround(800.f * skala)),
+                                    static_cast<unsigned>(std::lround(600.f * skala)), 32),
+                          napis_8bit("Zelvon"), sf::Style::Titlebar | sf::Style::Close);
+    // The game draws and tests its clicks in its own 800x600 pixels whatever the window's size:
+    // the view spreads them over the window, and every pointer position is brought back.
+    okno.setView(sf::View(sf::Vector2f(400.f, 300.f), sf::Vector2f(800.f, 600.f)));
+    wysrodkuj(okno);
     ustaw_tytul(okno, napis_8bit("Zelvon"));
     ustawienie_ikony(okno);
 #if defined(__unix__) && !defined(__APPLE__)
@@ -66,7 +93,10 @@ int main() {
     MENU_OPCJI opcje;
     SPECJALNE specjalne;
     INFORMACJE informacje;
-    const KONIEC_SESJI koniec_sesji(&okno, plansza);
+    // Held so that it can go first, right after the loop: its destructor makes the last offer
+    // of the running score while everything else still stands.
+    std::optional<KONIEC_SESJI> koniec_sesji;
+    koniec_sesji.emplace(&okno, plansza);
 
     otwarcie_gry(plansza, podglad);
     stan_gry = stany::rozgrywka;
@@ -77,7 +107,7 @@ int main() {
     while (okno.isOpen()) {
         // Logout, shutdown, a closed terminal: the way out of a Closed event, whether or not
         // an event comes; the frame rate's limit brings the loop here 30 times a second.
-        if (koniec_sesji.nadszedl()) {
+        if (koniec_sesji->nadszedl()) {
             okno.close();
         }
         while (const std::optional<ZDARZENIE> zdarzenie = nastepne_zdarzenie(okno)) {
@@ -92,15 +122,15 @@ int main() {
                 guzik_reset.wcisniety = false;
             }
             if (zdarzenie->rodzaj == ZDARZENIE::ruch_myszy) {
-                specjalne.zmien_pozycje(zdarzenie->x, zdarzenie->y);
+                const sf::Vector2f punkt = punkt_gry(okno, zdarzenie->x, zdarzenie->y);
+                specjalne.zmien_pozycje(punkt.x, punkt.y);
             }
             if (zdarzenie->rodzaj != ZDARZENIE::wcisniecie) {
                 continue;
             }
             // Where the press was made, not where the pointer is by the time the game reads it:
             // a hand that moves on through a click, or a slow frame, must not move the click.
-            kursor.setPosition(
-                {static_cast<float>(zdarzenie->x), static_cast<float>(zdarzenie->y)});
+            kursor.setPosition(punkt_gry(okno, zdarzenie->x, zdarzenie->y));
             if (!zdarzenie->lewy) {
                 continue;
             }
@@ -163,6 +193,9 @@ int main() {
         specjalne.wyswietl(&okno);
         okno.display();
     }
+    // The last offer, before the font, the textures and the window go: a display lost or a fault
+    // while they go costs no record. The board's own offer on its way out then has nothing to do.
+    koniec_sesji.reset();
     // The font's glyph textures go now, while the graphics library still stands: linked in
     // statically (the portable game), its own globals are destroyed before this one at exit,
     // and a texture freed then would reach for an OpenGL context that is gone.

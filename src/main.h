@@ -17,3 +17,7 @@ inline int stan_gry = stany::pomoc;
 
 // Loaded once at start-up from the embedded font data (czcionka.h).
 inline sf::Font czcionka;
+
+// How many of the window's pixels one of the game's 800x600 pixels takes (skala.h): 1 but on
+// an X desktop that asks programs to scale themselves. Set at start-up before any text is made.
+inline float skala = 1.f;

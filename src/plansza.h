@@ -23,8 +23,9 @@ public:
     int adresy[9][2];  // (row, column) of each cell of the run under examination
 
     PLANSZA();
-    // Offers the running score as a record on the way out, so closing the window in the
-    // middle of a game keeps its score.
+    // Offers the running score as a record on the way out, so a board destroyed in the middle
+    // of a game keeps its score; in the game the last offer (KONIEC_SESJI) has already been
+    // made by then, and this one does nothing.
     virtual ~PLANSZA();
     PLANSZA(const PLANSZA&) = delete;
     PLANSZA& operator=(const PLANSZA&) = delete;

@@ -21,8 +21,8 @@ void SPECJALNE::wyswietl(sf::RenderWindow* okno) {
     }
 }
 
-void SPECJALNE::zmien_pozycje(int x, int y) {
-    ciemnosc.setPosition({static_cast<float>(x - 820), static_cast<float>(y - 580)});
+void SPECJALNE::zmien_pozycje(float x, float y) {
+    ciemnosc.setPosition({x - 820.f, y - 580.f});
 }
 
 std::string tekst_pomocy_8bit() {

@@ -22,8 +22,9 @@ public:
     SPECJALNE& operator=(const SPECJALNE&) = delete;
 
     void wyswietl(sf::RenderWindow* okno);
-    // Puts the disc 5 px right of and 5 px above the pointer at (x, y).
-    void zmien_pozycje(int x, int y);
+    // Puts the disc 5 px right of and 5 px above the pointer at (x, y), in the game's pixels:
+    // in a scaled window the pointer falls between them.
+    void zmien_pozycje(float x, float y);
 };
 
 // The help text shown over the board in state 0.

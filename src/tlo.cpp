@@ -1,6 +1,8 @@
 // The window background, the side panel, the fit at 666 and the panels' shared backdrop.
 #include "tlo.h"
 
+#include "zgodnosc_sfml.h"
+
 void ustaw_panel(sf::RectangleShape& panel) {
     panel.setSize({510.f, 520.f});
     panel.setPosition({250.f, 40.f});
@@ -23,14 +25,17 @@ TLO::TLO() {
 TLO::~TLO() = default;
 
 void TLO::wyswietl(sf::RenderWindow* okno) {
-    // At rest the background covers the whole window with one opaque colour, which is what a
-    // clear to that colour paints too, at a fraction of the cost of filling a full-window
+    // At rest the background covers all the window shows with one opaque colour, which is what
+    // a clear to that colour paints too, at a fraction of the cost of filling a full-window
     // shape in software rendering. Moved about at 666, it is drawn as a shape.
-    const sf::Vector2u rozmiar = okno->getSize();
+    const sf::View& widok = okno->getView();
+    const KRAWEDZIE pole_widoku = krawedzie(widok.getViewport());
+    const sf::Vector2f widac_od = widok.getCenter() - widok.getSize() / 2.f;
+    const sf::Vector2f widac_do = widok.getCenter() + widok.getSize() / 2.f;
     if (tlo_okna.getPosition() == sf::Vector2f(0.f, 0.f) && tlo_okna.getFillColor().a == 255 &&
-        tlo_okna.getSize().x >= rozmiar.x && tlo_okna.getSize().y >= rozmiar.y &&
-        okno->getView().getSize() == sf::Vector2f(rozmiar) &&
-        okno->getView().getCenter() == sf::Vector2f(rozmiar) / 2.f) {
+        widac_od.x >= 0.f && widac_od.y >= 0.f && tlo_okna.getSize().x >= widac_do.x &&
+        tlo_okna.getSize().y >= widac_do.y && pole_widoku.lewo == 0.f && pole_widoku.gora == 0.f &&
+        pole_widoku.prawo == 1.f && pole_widoku.dol == 1.f) {
         okno->clear(tlo_okna.getFillColor());
     } else {
         okno->draw(tlo_okna);

@@ -1,11 +1,13 @@
-// Saving a file whole: temporary file, flush to disk, replace in one step, and the lock that makes
-// saves into one file take turns; the system calls for Windows and POSIX side by side.
+// Reading a small file without blocking, saving a file whole (temporary file, flush to disk,
+// replace in one step) and the lock that makes saves into one folder take turns; the system
+// calls for Windows and POSIX side by side.
 #include "zapis_pliku.h"
 
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 #ifdef _WIN32
 #include <fcntl.h>
@@ -13,13 +15,16 @@
 #include <process.h>
 #include <sys/stat.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <sddl.h>
 #else
 #include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <condition_variable>
 #include <mutex>
 #include <system_error>
@@ -36,7 +41,7 @@ int numer_procesu() {
 
 // _O_TEXT: the C runtime writes every "\n" as CR LF. _O_EXCL fails on any existing name,
 // a link included.
-int utworz_nowy(const std::string& sciezka) {
+int utworz_nowy(const std::string& sciezka, const std::string&) {
     return _open(sciezka.c_str(), _O_WRONLY | _O_CREAT | _O_EXCL | _O_TEXT | _O_NOINHERIT,
                  _S_IREAD | _S_IWRITE);
 }
@@ -63,53 +68,118 @@ bool zajeta(const std::string& sciezka) {
     return GetFileAttributesA(sciezka.c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
+// Windows' own words for one of its error codes, on one line.
+std::string opis_bledu(DWORD blad) {
+    char* tekst = nullptr;
+    const DWORD ile = FormatMessageA(
+        FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+        nullptr, blad, 0, reinterpret_cast<char*>(&tekst), 0, nullptr);
+    std::string opis = ile > 0 && tekst != nullptr ? std::string(tekst, ile)
+                                                   : "Windows error " + std::to_string(blad);
+    LocalFree(tekst);
+    while (!opis.empty() && (opis.back() == '\n' || opis.back() == '\r' || opis.back() == ' ' ||
+                             opis.back() == '.')) {
+        opis.pop_back();
+    }
+    return opis;
+}
+
 // The C runtime's rename refuses to replace an existing file here. So does Windows while
-// another program has the file open for a moment without sharing its deletion (another game
-// reading it at start-up, a virus scanner): that is tried again for up to half a second.
-bool zastap(const std::string& nowy, const std::string& stary) {
+// another program has the file open for a moment without sharing its deletion (a virus
+// scanner, a reader that does not share it): that is tried again for up to half a second.
+// MOVEFILE_WRITE_THROUGH returns once the new name is on disk.
+bool zastap(const std::string& nowy, const std::string& stary, int& blad) {
     for (int proba = 1;; ++proba) {
         if (MoveFileExA(nowy.c_str(), stary.c_str(),
                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0) {
             return true;
         }
-        const DWORD blad = GetLastError();
-        if ((blad != ERROR_ACCESS_DENIED && blad != ERROR_SHARING_VIOLATION) || proba == 100) {
+        const DWORD powod = GetLastError();
+        if ((powod != ERROR_ACCESS_DENIED && powod != ERROR_SHARING_VIOLATION) || proba == 100) {
+            blad = powod == ERROR_ACCESS_DENIED || powod == ERROR_SHARING_VIOLATION ? EACCES : EIO;
             return false;
         }
         Sleep(5);
     }
 }
 
-// The same file under any spelling of its path ("wyniki.dat", ".\WYNIKI.DAT", the full path)
-// gives the same name; Local\ keeps it to the player's own session.
-std::wstring nazwa_blokady(const std::string& plik) {
-    const int ile = MultiByteToWideChar(CP_ACP, 0, plik.c_str(), -1, nullptr, 0);
+std::wstring szeroki(const std::string& tekst) {
+    const int ile = MultiByteToWideChar(CP_ACP, 0, tekst.c_str(), -1, nullptr, 0);
     if (ile <= 0) {
         return {};
     }
-    std::wstring wzgledna(static_cast<std::size_t>(ile), L'\0');
-    MultiByteToWideChar(CP_ACP, 0, plik.c_str(), -1, &wzgledna[0], ile);
+    std::wstring wynik(static_cast<std::size_t>(ile), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, tekst.c_str(), -1, &wynik[0], ile);
+    wynik.resize(static_cast<std::size_t>(ile - 1));
+    return wynik;
+}
+
+// The folder of `plik` as the file system knows it: a mapped drive and its UNC path, a drive
+// made with subst and the folder it stands for, short names and long ones all come out as one
+// path. Where the file system cannot say (the folder is gone, a file system without final
+// paths), the full path as spelled.
+std::wstring katalog_kanoniczny(const std::string& plik) {
+    const std::wstring wzgledna = szeroki(plik);
+    if (wzgledna.empty()) {
+        return {};
+    }
     const DWORD potrzeba = GetFullPathNameW(wzgledna.c_str(), 0, nullptr, nullptr);
     if (potrzeba == 0) {
         return {};
     }
     std::wstring pelna(potrzeba, L'\0');
-    const DWORD dlugosc = GetFullPathNameW(wzgledna.c_str(), potrzeba, &pelna[0], nullptr);
+    wchar_t* nazwa = nullptr;
+    const DWORD dlugosc = GetFullPathNameW(wzgledna.c_str(), potrzeba, &pelna[0], &nazwa);
     if (dlugosc == 0 || dlugosc >= potrzeba) {
         return {};
     }
-    pelna.resize(dlugosc);
-    CharUpperBuffW(&pelna[0], dlugosc);
-    // FNV-1a, 64 bits, over the path's UTF-16 units: a mutex name has no room for a whole path.
+    pelna.resize(nazwa != nullptr ? static_cast<std::size_t>(nazwa - pelna.data()) : dlugosc);
+    const HANDLE katalog = CreateFileW(pelna.c_str(), FILE_READ_ATTRIBUTES,
+                                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                       nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (katalog == INVALID_HANDLE_VALUE) {
+        return pelna;
+    }
+    const DWORD sposob = FILE_NAME_NORMALIZED | VOLUME_NAME_DOS;
+    const DWORD ile = GetFinalPathNameByHandleW(katalog, nullptr, 0, sposob);
+    std::wstring kanoniczna(ile, L'\0');
+    const DWORD jest =
+        ile > 0 ? GetFinalPathNameByHandleW(katalog, &kanoniczna[0], ile, sposob) : 0;
+    CloseHandle(katalog);
+    if (jest == 0 || jest >= ile) {
+        return pelna;
+    }
+    kanoniczna.resize(jest);
+    return kanoniczna;
+}
+
+// One name for one folder however its path is spelled: its canonical path in capitals, as NTFS
+// compares names (its own table is the invariant upper case), hashed (a mutex name has no room
+// for a whole path). Global\ is the namespace every session shares, so the games of two users
+// logged in at once, or of one user in two sessions, exclude each other.
+std::wstring nazwa_blokady(const std::string& plik) {
+    std::wstring sciezka = katalog_kanoniczny(plik);
+    if (sciezka.empty()) {
+        return {};
+    }
+    const int dlugosc = static_cast<int>(sciezka.size());
+    std::wstring wielkie(sciezka.size(), L'\0');
+    if (LCMapStringEx(LOCALE_NAME_INVARIANT, LCMAP_UPPERCASE, sciezka.c_str(), dlugosc, &wielkie[0],
+                      dlugosc, nullptr, nullptr, 0) == dlugosc) {
+        sciezka = wielkie;
+    } else {
+        CharUpperBuffW(&sciezka[0], static_cast<DWORD>(sciezka.size()));
+    }
+    // FNV-1a, 64 bits, over the path's UTF-16 units.
     std::uint64_t skrot = 14695981039346656037ull;
-    for (wchar_t znak : pelna) {
+    for (wchar_t znak : sciezka) {
         const auto jednostka = static_cast<std::uint16_t>(znak);
         for (int bajt : {jednostka & 0xff, jednostka >> 8}) {
             skrot ^= static_cast<std::uint64_t>(bajt);
             skrot *= 1099511628211ull;
         }
     }
-    std::wstring nazwa = L"Local\\zelvon-wyniki-";
+    std::wstring nazwa = L"Global\\zelvon-wyniki-";
     for (int przesuniecie = 60; przesuniecie >= 0; przesuniecie -= 4) {
         nazwa += L"0123456789abcdef"[(skrot >> przesuniecie) & 0xf];
     }
@@ -122,12 +192,19 @@ int numer_procesu() {
     return static_cast<int>(::getpid());
 }
 
-// O_EXCL alone already refuses a link at the name; O_NOFOLLOW says so where it is read.
-int utworz_nowy(const std::string& sciezka) {
+// O_EXCL alone already refuses a link at the name; O_NOFOLLOW says so where it is read. The
+// new file gets the permission bits of the regular file it is to replace: a file only its
+// owner may read stays so.
+int utworz_nowy(const std::string& sciezka, const std::string& docelowy) {
     int plik;
     do {
         plik = ::open(sciezka.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
     } while (plik < 0 && errno == EINTR);
+    struct stat stary;
+    if (plik >= 0 && ::stat(docelowy.c_str(), &stary) == 0 && S_ISREG(stary.st_mode) &&
+        ::fchmod(plik, stary.st_mode & 0777) != 0) {
+        // the umask's bits then, as for a new file
+    }
     return plik;
 }
 
@@ -152,10 +229,6 @@ bool zajeta(const std::string& sciezka) {
     return ::lstat(sciezka.c_str(), &informacje) == 0;
 }
 
-bool zastap(const std::string& nowy, const std::string& stary) {
-    return std::rename(nowy.c_str(), stary.c_str()) == 0;
-}
-
 std::string katalog_pliku(const std::string& plik) {
     const std::string::size_type ukosnik = plik.rfind('/');
     if (ukosnik == std::string::npos) {
@@ -172,140 +245,216 @@ int otworz_katalog(const std::string& katalog) {
     return plik;
 }
 
-// flock has no time limit of its own. A waiting flock is woken the moment the lock is given up,
-// where retrying at intervals keeps missing it between one game's back-to-back saves; so the
-// wait runs in a thread, with a descriptor of its own. A save whose limit passes first leaves
-// that thread waiting, and the next save that finds the lock held waits for the same thread
-// rather than starting another: while another game holds the lock for good (stopped in the
-// middle of its save), a process keeps one waiting thread and one descriptor, however many
-// saves give up. When the thread gets the lock it hands its descriptor, lock and all, to a save
-// still waiting for it, or gives the lock up at once.
-struct Czekanie {
+// The rename is a change of the folder, which reaches the disk when the folder is flushed: until
+// then a power cut may bring the old name back. A file system that cannot flush a folder has
+// nothing more to offer, and the save stands as made.
+bool zastap(const std::string& nowy, const std::string& stary, int& blad) {
+    if (std::rename(nowy.c_str(), stary.c_str()) != 0) {
+        blad = errno;
+        return false;
+    }
+    const int katalog = otworz_katalog(katalog_pliku(stary));
+    if (katalog >= 0) {
+        ::fsync(katalog);
+        ::close(katalog);
+    }
+    return true;
+}
+
+// Only interrupts the flock below.
+void pobudka(int) {}
+
+// flock has no time limit of its own, and a lock given up is handed to a waiting flock the
+// moment it is free, where retrying at intervals keeps missing it between another game's saves.
+// So the wait is a plain blocking flock in this thread, and a second thread, which lives only
+// as long as the wait, interrupts it with SIGALRM once the limit has passed, and again every few
+// milliseconds in case a signal came just before the flock began. SIGALRM is handled, and let
+// through to this thread, only for the wait; the game uses it for nothing else.
+bool czekaj_na_blokade(int katalog, std::chrono::steady_clock::time_point termin) {
+    struct sigaction obsluga {};
+    struct sigaction poprzednia {};
+    obsluga.sa_handler = pobudka;
+    sigemptyset(&obsluga.sa_mask);
+    obsluga.sa_flags = 0;  // no SA_RESTART: the flock must come back with EINTR
+    sigset_t alarm;
+    sigset_t maska;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    sigaction(SIGALRM, &obsluga, &poprzednia);
+    pthread_sigmask(SIG_UNBLOCK, &alarm, &maska);
+
     std::mutex straz;
-    std::condition_variable zmiana;
-    bool trwa = false;        // the waiting thread runs
-    unsigned long numer = 0;  // the waiting thread's own number, one more for each
-    dev_t urzadzenie = 0;     // the directory it waits on
-    ino_t wezel = 0;
-    int chetni = 0;       // saves waiting for this thread's lock
-    int przekazany = -1;  // a descriptor holding the lock, for one of them
-    unsigned long numer_przekazanego = 0;
-};
-
-// Never destroyed: the waiting thread may still be blocked when the program ends.
-Czekanie& czekanie() {
-    static Czekanie* const wspolne = new Czekanie;
-    return *wspolne;
-}
-
-// Run in the waiting thread, which owns `plik` until it hands it over.
-void czekaj_w_watku(int plik, unsigned long numer) {
-    int wynik;
-    do {
-        wynik = ::flock(plik, LOCK_EX);
-    } while (wynik != 0 && errno == EINTR);
-    Czekanie& c = czekanie();
-    const std::lock_guard<std::mutex> straz(c.straz);
-    if (wynik == 0 && c.chetni > 0) {
-        c.przekazany = plik;
-        c.numer_przekazanego = numer;
-    } else {
-        ::close(plik);
-    }
-    c.chetni = 0;
-    c.trwa = false;
-    c.zmiana.notify_all();
-}
-
-// Waits until `termin` for the lock of `katalog` (whose identity `informacje` gives), with
-// `wlasny`, a descriptor of it, given over to this function. Returns a descriptor holding the
-// lock, or -1; any other descriptor it opened is closed.
-int czekaj_na_blokade(const std::string& katalog, int wlasny, const struct stat& informacje,
-                      std::chrono::steady_clock::time_point termin) {
-    Czekanie& c = czekanie();
-    std::unique_lock<std::mutex> straz(c.straz);
-    bool zapisany = false;  // counted among the waiting thread's chetni
-    unsigned long numer = 0;
-    int wynik = -1;
-    for (;;) {
-        if (zapisany && c.przekazany >= 0 && c.numer_przekazanego == numer) {
-            wynik = c.przekazany;
-            c.przekazany = -1;
-            zapisany = false;  // the thread counted its chetni for the last time
-            break;
-        }
-        if (zapisany && (!c.trwa || c.numer != numer)) {
-            zapisany = false;  // the lock went to another save
-        }
-        if (!c.trwa && c.przekazany < 0) {
-            if (wlasny < 0) {
-                wlasny = otworz_katalog(katalog);
+    std::condition_variable koniec_czekania;
+    bool po_czekaniu = false;
+    bool zalozona = false;
+    const pthread_t czekajacy = pthread_self();
+    try {
+        std::thread budzik([&] {
+            std::unique_lock<std::mutex> zamek(straz);
+            if (koniec_czekania.wait_until(zamek, termin, [&] { return po_czekaniu; })) {
+                return;
             }
-            if (wlasny < 0) {
+            while (!po_czekaniu) {
+                pthread_kill(czekajacy, SIGALRM);
+                koniec_czekania.wait_for(zamek, std::chrono::milliseconds(5),
+                                         [&] { return po_czekaniu; });
+            }
+        });
+        for (;;) {
+            if (::flock(katalog, LOCK_EX) == 0) {
+                zalozona = true;
                 break;
             }
-            if (::flock(wlasny, LOCK_EX | LOCK_NB) == 0) {
-                wynik = wlasny;
-                wlasny = -1;
+            if (errno != EINTR || std::chrono::steady_clock::now() >= termin) {
                 break;
             }
-            try {
-                std::thread(czekaj_w_watku, wlasny, c.numer + 1).detach();
-            } catch (const std::system_error&) {
-                break;
-            }
-            wlasny = -1;
-            c.trwa = true;
-            ++c.numer;
-            c.urzadzenie = informacje.st_dev;
-            c.wezel = informacje.st_ino;
         }
-        if (!zapisany && c.trwa && c.urzadzenie == informacje.st_dev &&
-            c.wezel == informacje.st_ino) {
-            zapisany = true;
-            numer = c.numer;
-            ++c.chetni;
-            if (wlasny >= 0) {
-                ::close(wlasny);
-                wlasny = -1;
-            }
+        {
+            const std::lock_guard<std::mutex> zamek(straz);
+            po_czekaniu = true;
         }
-        if (zapisany) {
-            if (c.zmiana.wait_until(straz, termin) == std::cv_status::timeout &&
-                !(c.przekazany >= 0 && c.numer_przekazanego == numer)) {
-                break;
-            }
-            continue;
-        }
-        // The one thread waits on another directory (a test's, say): this save looks again
-        // now and then instead.
-        if (wlasny < 0) {
-            wlasny = otworz_katalog(katalog);
-        }
-        if (wlasny >= 0 && ::flock(wlasny, LOCK_EX | LOCK_NB) == 0) {
-            wynik = wlasny;
-            wlasny = -1;
-            break;
-        }
-        if (std::chrono::steady_clock::now() >= termin) {
-            break;
-        }
-        c.zmiana.wait_until(straz, std::min(termin, std::chrono::steady_clock::now() +
-                                                        std::chrono::milliseconds(5)));
+        koniec_czekania.notify_one();
+        budzik.join();
+    } catch (const std::system_error&) {
+        // No thread to keep time: no wait either.
     }
-    if (zapisany) {
-        --c.chetni;
+    // A signal sent just before the waker saw the wait end may still be on its way: it is taken
+    // here, while it is blocked, so that it never reaches the handler restored below.
+    pthread_sigmask(SIG_BLOCK, &alarm, nullptr);
+    const timespec od_razu{0, 0};
+    while (sigtimedwait(&alarm, nullptr, &od_razu) == SIGALRM) {
     }
-    straz.unlock();
-    if (wlasny >= 0) {
-        ::close(wlasny);
-    }
-    return wynik;
+    sigaction(SIGALRM, &poprzednia, nullptr);
+    pthread_sigmask(SIG_SETMASK, &maska, nullptr);
+    return zalozona;
 }
 
 #endif
 
 }  // namespace
+
+#ifdef _WIN32
+
+ODCZYT ODCZYT_PLIKU::czytaj(const std::string& plik, std::size_t limit) const {
+    ODCZYT odczyt;
+    HANDLE uchwyt = INVALID_HANDLE_VALUE;
+    for (int proba = 1;; ++proba) {
+        // Shared every way: a game reading the file never keeps another from replacing it.
+        uchwyt = CreateFileA(plik.c_str(), GENERIC_READ,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                             OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (uchwyt != INVALID_HANDLE_VALUE) {
+            break;
+        }
+        const DWORD blad = GetLastError();
+        if (blad == ERROR_FILE_NOT_FOUND || blad == ERROR_PATH_NOT_FOUND) {
+            return odczyt;
+        }
+        if (blad != ERROR_SHARING_VIOLATION || proba == 100) {
+            odczyt.stan = ODCZYT::obcy;
+            odczyt.powod = opis_bledu(blad);
+            return odczyt;
+        }
+        Sleep(5);
+    }
+    LARGE_INTEGER rozmiar{};
+    odczyt.stan = ODCZYT::obcy;
+    if (GetFileType(uchwyt) != FILE_TYPE_DISK || !GetFileSizeEx(uchwyt, &rozmiar)) {
+        odczyt.powod = "not a regular file";
+    } else if (static_cast<unsigned long long>(rozmiar.QuadPart) > limit) {
+        odczyt.powod = "bigger than a records file can be";
+    } else {
+        odczyt.stan = ODCZYT::przeczytany;
+        char blok[4096];
+        for (;;) {
+            DWORD ile = 0;
+            if (!ReadFile(uchwyt, blok, sizeof blok, &ile, nullptr)) {
+                odczyt.stan = ODCZYT::obcy;
+                odczyt.powod = opis_bledu(GetLastError());
+                break;
+            }
+            if (ile == 0) {
+                break;
+            }
+            odczyt.tresc.append(blok, ile);
+            if (odczyt.tresc.size() > limit) {
+                odczyt.stan = ODCZYT::obcy;
+                odczyt.powod = "bigger than a records file can be";
+                break;
+            }
+        }
+    }
+    CloseHandle(uchwyt);
+    return odczyt;
+}
+
+#else
+
+ODCZYT ODCZYT_PLIKU::czytaj(const std::string& plik, std::size_t limit) const {
+    ODCZYT odczyt;
+    odczyt.stan = ODCZYT::obcy;
+    // Looked at before it is opened: opening a device can rewind a tape or take a terminal,
+    // and a FIFO's reader would wait for a writer.
+    struct stat informacje;
+    if (::stat(plik.c_str(), &informacje) != 0) {
+        if (errno == ENOENT) {
+            odczyt.stan = ODCZYT::brak;
+        } else {
+            odczyt.powod = std::strerror(errno);
+        }
+        return odczyt;
+    }
+    if (!S_ISREG(informacje.st_mode)) {
+        odczyt.powod = "not a regular file";
+        return odczyt;
+    }
+    int wejscie;
+    do {
+        // O_NONBLOCK: should a FIFO or a device take the name between the look and the open,
+        // neither the open nor the read waits for it.
+        wejscie = ::open(plik.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    } while (wejscie < 0 && errno == EINTR);
+    if (wejscie < 0) {
+        if (errno == ENOENT) {
+            odczyt.stan = ODCZYT::brak;  // gone in between
+        } else {
+            odczyt.powod = std::strerror(errno);
+        }
+        return odczyt;
+    }
+    if (::fstat(wejscie, &informacje) != 0 || !S_ISREG(informacje.st_mode)) {
+        odczyt.powod = "not a regular file";
+    } else if (static_cast<unsigned long long>(informacje.st_size) > limit) {
+        odczyt.powod = "bigger than a records file can be";
+    } else {
+        odczyt.stan = ODCZYT::przeczytany;
+        char blok[4096];
+        for (;;) {
+            const ssize_t ile = ::read(wejscie, blok, sizeof blok);
+            if (ile < 0 && errno == EINTR) {
+                continue;
+            }
+            if (ile < 0) {
+                odczyt.stan = ODCZYT::obcy;
+                odczyt.powod = std::strerror(errno);
+                break;
+            }
+            if (ile == 0) {
+                break;
+            }
+            odczyt.tresc.append(blok, static_cast<std::size_t>(ile));
+            if (odczyt.tresc.size() > limit) {
+                odczyt.stan = ODCZYT::obcy;  // it grew while it was read
+                odczyt.powod = "bigger than a records file can be";
+                break;
+            }
+        }
+    }
+    ::close(wejscie);
+    return odczyt;
+}
+
+#endif
 
 ZAPIS_PLIKU::~ZAPIS_PLIKU() {
     porzuc();
@@ -313,18 +462,20 @@ ZAPIS_PLIKU::~ZAPIS_PLIKU() {
 
 bool ZAPIS_PLIKU::otworz(const std::string& plik) {
     porzuc();
+    blad_ = 0;
     docelowy_ = plik;
     const std::string poczatek = plik + "." + std::to_string(numer_procesu());
     tymczasowy_ = poczatek + ".tmp";
     // A file under this process's own name can only be left by a killed earlier process that
     // had the same number; it is cleared away rather than kept.
     usun(tymczasowy_);
-    plik_ = utworz_nowy(tymczasowy_);
+    plik_ = utworz_nowy(tymczasowy_, docelowy_);
     for (int kolejny = 1; plik_ < 0 && zajeta(tymczasowy_) && kolejny <= 100; ++kolejny) {
         tymczasowy_ = poczatek + "." + std::to_string(kolejny) + ".tmp";
-        plik_ = utworz_nowy(tymczasowy_);
+        plik_ = utworz_nowy(tymczasowy_, docelowy_);
     }
     if (plik_ < 0) {
+        blad_ = errno;
         tymczasowy_.clear();
         return false;
     }
@@ -342,6 +493,7 @@ bool ZAPIS_PLIKU::pisz(const std::string& tekst) {
             continue;
         }
         if (ile <= 0) {
+            blad_ = ile < 0 ? errno : ENOSPC;
             return false;
         }
         zapisane += static_cast<std::size_t>(ile);
@@ -356,9 +508,15 @@ bool ZAPIS_PLIKU::zatwierdz() {
     // On disk before it takes the old file's place, so not even a power cut can leave an empty
     // file behind.
     bool dobrze = utrwal(plik_);
-    dobrze = zamknij(plik_) && dobrze;
+    if (!dobrze) {
+        blad_ = errno;
+    }
+    if (!zamknij(plik_) && dobrze) {
+        blad_ = errno;
+        dobrze = false;
+    }
     plik_ = -1;
-    if (dobrze && zastap(tymczasowy_, docelowy_)) {
+    if (dobrze && zastap(tymczasowy_, docelowy_, blad_)) {
         tymczasowy_.clear();
         return true;
     }
@@ -385,7 +543,30 @@ BLOKADA_ZAPISU::BLOKADA_ZAPISU(const std::string& plik, std::chrono::millisecond
     if (nazwa.empty()) {
         return;
     }
-    HANDLE mutex = CreateMutexW(nullptr, FALSE, nazwa.c_str());
+    // Every user may wait for the mutex and release it, and nothing more; the label lets a game
+    // of any integrity level open it. Without a security descriptor of its own (a system
+    // that does not take the label), the mutex would be closed to every other user.
+    HANDLE mutex = nullptr;
+    for (const wchar_t* opis :
+         {L"D:(A;;0x00100001;;;WD)S:(ML;;NW;;;LW)", L"D:(A;;0x00100001;;;WD)"}) {
+        PSECURITY_DESCRIPTOR deskryptor = nullptr;
+        if (!ConvertStringSecurityDescriptorToSecurityDescriptorW(opis, SDDL_REVISION_1,
+                                                                  &deskryptor, nullptr)) {
+            continue;
+        }
+        SECURITY_ATTRIBUTES atrybuty{sizeof atrybuty, deskryptor, FALSE};
+        mutex = CreateMutexExW(&atrybuty, nazwa.c_str(), 0, SYNCHRONIZE | MUTEX_MODIFY_STATE);
+        const DWORD blad = GetLastError();
+        LocalFree(deskryptor);
+        if (mutex != nullptr) {
+            break;
+        }
+        if (blad == ERROR_ACCESS_DENIED) {
+            // It exists and shuts this game out: as good as held by someone else.
+            stan_ = cudza;
+            return;
+        }
+    }
     if (mutex == nullptr) {
         return;
     }
@@ -394,14 +575,15 @@ BLOKADA_ZAPISU::BLOKADA_ZAPISU(const std::string& plik, std::chrono::millisecond
     const DWORD wynik = WaitForSingleObject(mutex, static_cast<DWORD>(limit.count()));
     if (wynik == WAIT_OBJECT_0 || wynik == WAIT_ABANDONED) {
         uchwyt_ = mutex;
-        zalozona_ = true;
+        stan_ = nasza;
         return;
     }
     CloseHandle(mutex);
+    stan_ = wynik == WAIT_TIMEOUT ? cudza : brak;
 }
 
 BLOKADA_ZAPISU::~BLOKADA_ZAPISU() {
-    if (zalozona_) {
+    if (stan_ == nasza) {
         ReleaseMutex(uchwyt_);
         CloseHandle(uchwyt_);
     }
@@ -410,26 +592,24 @@ BLOKADA_ZAPISU::~BLOKADA_ZAPISU() {
 #else
 
 BLOKADA_ZAPISU::BLOKADA_ZAPISU(const std::string& plik, std::chrono::milliseconds limit) {
-    // Every game that saves needs the directory anyway, and opening it creates nothing there.
-    const std::string katalog = katalog_pliku(plik);
-    katalog_ = otworz_katalog(katalog);
+    // Every game that saves needs the folder anyway, and opening it creates nothing there.
+    const auto termin = std::chrono::steady_clock::now() + limit;
+    katalog_ = otworz_katalog(katalog_pliku(plik));
     if (katalog_ < 0) {
         return;
     }
     if (::flock(katalog_, LOCK_EX | LOCK_NB) == 0) {
-        zalozona_ = true;
+        stan_ = nasza;
         return;
     }
     // Any error but a lock held elsewhere (a file system without flock) will not clear.
-    struct stat informacje;
-    if (errno != EWOULDBLOCK || ::fstat(katalog_, &informacje) != 0) {
+    if (errno == EWOULDBLOCK) {
+        stan_ = czekaj_na_blokade(katalog_, termin) ? nasza : cudza;
+    }
+    if (stan_ != nasza) {
         ::close(katalog_);
         katalog_ = -1;
-        return;
     }
-    katalog_ =
-        czekaj_na_blokade(katalog, katalog_, informacje, std::chrono::steady_clock::now() + limit);
-    zalozona_ = katalog_ >= 0;
 }
 
 BLOKADA_ZAPISU::~BLOKADA_ZAPISU() {

@@ -1,13 +1,40 @@
 #pragma once
-// A file replaced whole or not at all: the one place where saving differs between Windows and
+// A file read without blocking and replaced whole or not at all, and the lock that makes saves
+// into one folder take turns: the one place where file handling differs between Windows and
 // POSIX systems.
 #include <chrono>
+#include <cstddef>
 #include <string>
+
+// What a read of a file found.
+struct ODCZYT {
+    enum Stan {
+        brak,         // no file at the name: nothing to keep, a save may create it
+        przeczytany,  // a regular file, read whole into `tresc`
+        obcy          // something we must leave as it is: a file we may not or could not read
+                      // (`tresc` holds what was read before the failure), a FIFO, a device, a
+                      // directory, a file bigger than the limit
+    };
+    Stan stan = brak;
+    std::string tresc;
+    std::string powod;  // for `obcy`: why, in a few words for stderr
+};
+
+// Reads a file that is expected to be small, never blocking on it: a name that is not a
+// regular file is not even opened for reading, and a file of more than `limit` bytes is not
+// read. Only a name that does not exist reads as `brak`; every other failure is `obcy`. On
+// Windows a file another program keeps from being shared is tried again for half a second.
+class ODCZYT_PLIKU {
+public:
+    ODCZYT czytaj(const std::string& plik, std::size_t limit) const;
+};
 
 // Writes the new content to a temporary file beside the target and only puts it in the target's
 // place once it is complete and on disk, so the target is always the old file or the new one.
 // The temporary file is created new (never an existing file, never through a link planted at
-// its name) and in text mode: line ends are CR LF where the system's text files have them.
+// its name) and in text mode: line ends are CR LF where the system's text files have them. On
+// POSIX systems it takes the permission bits of the file it replaces, and the folder is flushed
+// to disk after the replace, so the new name survives a power cut too.
 class ZAPIS_PLIKU {
 public:
     ZAPIS_PLIKU() = default;
@@ -30,30 +57,42 @@ public:
 
     bool otwarty() const { return plik_ >= 0; }
     const std::string& sciezka_tymczasowa() const { return tymczasowy_; }
+    // The system's error number of the last step that failed; 0 when none did.
+    int blad() const { return blad_; }
 
 private:
     int plik_ = -1;
+    int blad_ = 0;
     std::string tymczasowy_;
     std::string docelowy_;
 };
 
 // Taken while a save reads the file, merges it and replaces it, so that every game saving into
-// the same file takes its turn. Nothing is created beside the file: POSIX systems lock the
-// file's directory itself (flock), Windows takes a named mutex whose name comes from the file's
-// full path. A lock that cannot be had within `limit` is not waited for any longer: a game's
-// window must never hang on another's save.
+// the same folder takes its turn. Nothing is created beside the file: POSIX systems lock the
+// file's folder itself (flock), Windows takes a named mutex in the namespace every session
+// shares, named from the folder's canonical path, so that any spelling of the folder (a mapped
+// drive or its UNC path, another case) gives the same mutex. A lock that cannot be had within
+// `limit` is not waited for any longer: a game's window must never hang on another's save.
 class BLOKADA_ZAPISU {
 public:
+    enum Stan {
+        nasza,  // held here: the save may go ahead
+        cudza,  // another holder kept it for the whole limit: the save must write nothing
+        brak    // no lock exists here (a file system without flock, a folder that cannot be
+                // opened): nobody can hold one, and the save goes ahead without it
+    };
+
     BLOKADA_ZAPISU(const std::string& plik, std::chrono::milliseconds limit);
     // Released by the system too when the process dies holding it.
     ~BLOKADA_ZAPISU();
     BLOKADA_ZAPISU(const BLOKADA_ZAPISU&) = delete;
     BLOKADA_ZAPISU& operator=(const BLOKADA_ZAPISU&) = delete;
 
-    bool zalozona() const { return zalozona_; }
+    Stan stan() const { return stan_; }
+    bool zalozona() const { return stan_ == nasza; }
 
 private:
-    bool zalozona_ = false;
+    Stan stan_ = brak;
 #ifdef _WIN32
     void* uchwyt_ = nullptr;
 #else

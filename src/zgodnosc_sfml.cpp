@@ -3,6 +3,7 @@
 
 #include <SFML/Window/Event.hpp>
 #include <SFML/Window/Mouse.hpp>
+#include <algorithm>
 
 #include "main.h"
 
@@ -103,6 +104,12 @@ sf::VideoMode tryb_okna(unsigned szerokosc, unsigned wysokosc, unsigned bity) {
     return sf::VideoMode({szerokosc, wysokosc}, bity);
 }
 
+sf::Vector2u rozmiar_pulpitu() {
+    return sf::VideoMode::getDesktopMode().size;
+}
+
+void wysrodkuj(sf::Window&) {}
+
 void ustaw_tytul(sf::Window& okno, const sf::String& tytul) {
     okno.setTitle(tytul);
     tytul_dla_pulpitu(okno.getNativeHandle(), tytul);
@@ -183,6 +190,22 @@ bool wczytaj_czcionke(sf::Font& czcionka, const void* dane, std::size_t rozmiar)
 
 sf::VideoMode tryb_okna(unsigned szerokosc, unsigned wysokosc, unsigned bity) {
     return sf::VideoMode(szerokosc, wysokosc, bity);
+}
+
+sf::Vector2u rozmiar_pulpitu() {
+    const sf::VideoMode tryb = sf::VideoMode::getDesktopMode();
+    return {tryb.width, tryb.height};
+}
+
+void wysrodkuj(sf::Window& okno) {
+#if SFML_VERSION_MINOR < 6 && defined(SFML_SYSTEM_LINUX)
+    const sf::Vector2i pulpit(rozmiar_pulpitu());
+    const sf::Vector2i rozmiar(okno.getSize());
+    okno.setPosition(
+        {std::max(0, (pulpit.x - rozmiar.x) / 2), std::max(0, (pulpit.y - rozmiar.y) / 2)});
+#else
+    (void)okno;
+#endif
 }
 
 void ustaw_tytul(sf::Window& okno, const sf::String& tytul) {

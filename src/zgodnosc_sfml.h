@@ -45,6 +45,14 @@ bool wczytaj_czcionke(sf::Font& czcionka, const void* dane, std::size_t rozmiar)
 
 // The window's video mode: width and height in pixels and bits per pixel.
 sf::VideoMode tryb_okna(unsigned szerokosc, unsigned wysokosc, unsigned bity);
+// The size in pixels of the desktop a new window opens on.
+sf::Vector2u rozmiar_pulpitu();
+
+// A new window's place on SFML 2.5 under X11, which asks for its top at half the screen's width
+// less its height: on a screen wider than tall that is below the middle, and a window scaled for
+// a large desktop ends partly below the screen's edge. There it goes to the middle of the
+// desktop; later lines of SFML place it well themselves, or leave it to the window manager.
+void wysrodkuj(sf::Window& okno);
 
 // The window's title and its icon, as title bars, task bars and window switchers read them.
 void ustaw_tytul(sf::Window& okno, const sf::String& tytul);

@@ -579,5 +579,60 @@ INSTANTIATE_TEST_SUITE_P(
                           }}),
     [](const ::testing::TestParamInfo<Przeszkoda>& info) { return std::string(info.param.opis); });
 
+// Something at the records' name that is no file to read: a FIFO, whose reader would wait for a
+// writer, and a link to a device that never ends. The window comes up at once and plays, the
+// close ends the game, and what stood at the name stands there still. (That a save never
+// replaces such a thing, nor any file it cannot read whole, the unit tests show.)
+struct NiePlik {
+    const char* opis;
+    void (*posadz)(const std::filesystem::path& plik);
+    bool (*jest)(const std::filesystem::path& plik);
+};
+
+void PrintTo(const NiePlik& n, std::ostream* wyjscie) {
+    *wyjscie << n.opis;
+}
+
+class GraNiePlik : public ::testing::TestWithParam<NiePlik> {};
+
+TEST_P(GraNiePlik, TheGameStartsAndEndsLeavingItAsItIs) {
+    ZELVON_TYLKO_LINUX("FIFOs and /dev/zero are POSIX things");
+    const NiePlik& p = GetParam();
+    KatalogTymczasowy katalog("zelvon-nieplik");
+    const auto plik = katalog.sciezka() / "wyniki.dat";
+    p.posadz(plik);
+    OpcjeGry opcje;
+    opcje.katalog = katalog.sciezka();
+    GraWOknie gra(opcje);
+    const Tura tura = ruch_gracza(gra, Zamiar::bez_linii);
+    EXPECT_EQ(tura.niezgodnosc, "");
+    EXPECT_NE(tura.po, tura.przed) << "the board did not take the move";
+    const Koniec koniec = gra.zamknij();
+    EXPECT_EQ(koniec.kod(), 0) << koniec.opis();
+    EXPECT_TRUE(p.jest(plik)) << "not what stood at the name";
+    std::vector<std::string> zostalo;
+    for (const auto& wpis : std::filesystem::directory_iterator(katalog.sciezka())) {
+        zostalo.push_back(wpis.path().filename().string());
+    }
+    EXPECT_EQ(zostalo, std::vector<std::string>{"wyniki.dat"}) << "left behind in the folder";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Rekordy, GraNiePlik,
+    ::testing::Values(
+        NiePlik{"fifo", [](const std::filesystem::path& plik) { ::mkfifo(plik.c_str(), 0644); },
+                [](const std::filesystem::path& plik) {
+                    return std::filesystem::is_fifo(std::filesystem::symlink_status(plik));
+                }},
+        NiePlik{"link_to_dev_zero",
+                [](const std::filesystem::path& plik) {
+                    std::filesystem::create_symlink("/dev/zero", plik);
+                },
+                [](const std::filesystem::path& plik) {
+                    return std::filesystem::is_symlink(plik) &&
+                           std::filesystem::read_symlink(plik) == "/dev/zero";
+                }}),
+    [](const ::testing::TestParamInfo<NiePlik>& info) { return std::string(info.param.opis); });
+
 }  // namespace
 }  // namespace okno

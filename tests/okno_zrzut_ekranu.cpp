@@ -1,14 +1,17 @@
-// The README's screenshot: a game some way in, points scored, as the window shows it. Not a
-// check of the game, so it is left out of test runs; `cmake --build build --target
-// zrzut_ekranu` runs it and writes docs/zrzut.png (the path comes in ZELVON_ZRZUT).
+// The README's screenshots: a game some way in, points scored, as the window shows it, and one
+// on a desktop at 200 %. Not checks of the game, so they are left out of test runs; `cmake
+// --build build --target zrzut_ekranu` runs them and writes docs/zrzut.png and
+// docs/zrzut-200.png (the paths come in ZELVON_ZRZUT and ZELVON_ZRZUT_200).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <iostream>
+#include <random>
 
 #include "gra_w_oknie.h"
 #include "gracz.h"
 #include "odczyt.h"
+#include "skalowanie.h"
 
 namespace okno {
 namespace {
@@ -35,6 +38,42 @@ TEST(ZrzutEkranu, DISABLED_GraWToku) {
     ASSERT_TRUE(z.zapisz_png(plik)) << plik;
     std::cout << "screenshot: " << plik << ", score " << gracz.wynik() << ", " << gracz.ruchy()
               << " moves, " << kule << " balls\n";
+}
+
+TEST(ZrzutEkranu, DISABLED_GraWTokuPrzy200Procentach) {
+    const char* plik = std::getenv("ZELVON_ZRZUT_200");
+    ASSERT_NE(plik, nullptr) << "ZELVON_ZRZUT_200 names the PNG to write";
+
+    SerwerX serwer({"2048x1536x24", "Xft.dpi:\t192\n"});
+    OpcjeGry opcje;
+    opcje.serwer = &serwer;
+    GraWOknie gra(opcje);
+    ASSERT_EQ(gra.skala(), 2.0);
+    // Moves chosen as the player of the other picture chooses them, on the board read from the
+    // picture brought back to 800x600, and made at twice the cells' places.
+    std::mt19937 los(7);
+    const auto w_oknie = [&](int pole) {
+        const Punkt p = srodek_pola(pole / 9, pole % 9);
+        return Punkt{2 * p.x, 2 * p.y};
+    };
+    int ruchy = 0;
+    for (; ruchy < 30; ++ruchy) {
+        const Kody kody = plansza(pomniejsz(gra.zrzut(), 800, 600));
+        const std::optional<Ruch> ruch = wybierz_ruch(kody, 5, Zamiar::punkty, los);
+        ASSERT_TRUE(ruch) << "no move left after " << ruchy;
+        gra.klik(w_oknie(ruch->z).x, w_oknie(ruch->z).y);
+        ASSERT_TRUE(gra.czekaj_na_obraz([&](const Zrzut& z) {
+            return wybrana(pomniejsz(z, 800, 600), ruch->z / 9, ruch->z % 9);
+        }));
+        gra.klik(w_oknie(ruch->na).x, w_oknie(ruch->na).y);
+        ASSERT_TRUE(gra.czekaj_na_obraz([&](const Zrzut& z) {
+            return !wybrana(pomniejsz(z, 800, 600), ruch->z / 9, ruch->z % 9);
+        }));
+    }
+    const Zrzut z = gra.zrzut();
+    ASSERT_EQ(z.szerokosc(), 1600);
+    ASSERT_TRUE(z.zapisz_png(plik)) << plik;
+    std::cout << "screenshot at 200 %: " << plik << ", " << ruchy << " moves\n";
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 // Records: how "wyniki.dat" is read, when it is written, and that a save never loses it, nor
 // what another game saved meanwhile.
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,13 +13,16 @@
 #include <chrono>
 #include <climits>
 #include <filesystem>
+#include <functional>
 #include <future>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "koniec_sesji.h"
 #include "punkty.h"
 #include "wspolne.h"
 
@@ -34,9 +39,11 @@ std::array<int, 5> rekordy_z(const PUNKTY& punkty) {
             punkty.rekordy[4]};
 }
 
-// The file, as a game loads it and then writes it at its first record. Each line stands on its
-// own: a damaged one costs only its own row, which the save then fills with the game's value.
-TEST_F(Rekordy, LoadTheFileLineByLine) {
+// The file, as a game loads it and then writes it at its first record. A damaged value costs
+// only its own row, which the save then fills with the game's value: a line of its own in a
+// file laid out a value a line, a word of its own in one packed several to a line. (The layouts
+// a whitespace-separated file of five numbers takes are tests/rekordy_pliku's, on each system.)
+TEST_F(Rekordy, LoadTheFileAValueARow) {
     struct Przypadek {
         std::string opis;
         std::optional<std::string> tresc;  // none: no file
@@ -65,11 +72,23 @@ TEST_F(Rekordy, LoadTheFileLineByLine) {
          {8, -5, 9, 10, 11}},
         {"only three lines", "4\n5\n6\n", {4, 5, 6, 0, 0}},
         {"extra lines ignored", "1\n2\n3\n4\n5\n6\n7\n", {1, 2, 3, 4, 5}},
-        {"an empty line is a row without its value", "1\n\n3\n4\n5\n", {1, 0, 3, 4, 5}},
-        {"two numbers on one line", "1 2\n3\n4\n5\n6\n", {0, 3, 4, 5, 6}},
+        {"a blank line is no row", "1\n\n3\n4\n5\n", {1, 3, 4, 5, 0}},
+        {"five lines: two numbers on one are one damaged row",
+         "1 2\n3\n4\n5\n6\n",
+         {0, 3, 4, 5, 6}},
+        {"five lines: a sign apart from its digits is one damaged row",
+         "3\n- 4\n5\n6\n7\n",
+         {3, 0, 5, 6, 7}},
+        {"five lines: text within a line is one damaged row",
+         "1\n2\n3 x 4\n5\n6\n",
+         {1, 2, 0, 5, 6}},
+        {"fewer lines: a line break lost between two values",
+         "11\n22 33\n44\n55\n",
+         {11, 22, 33, 44, 55}},
+        {"one line: a damaged word is one damaged row", "1 2 x 4 5", {1, 2, 0, 4, 5}},
+        {"one line: a sign apart from its digits is two words", "3 - 4", {3, 0, 4, 0, 0}},
         {"a number glued to text", "12abc\n5\n", {0, 5, 0, 0, 0}},
         {"a lone sign", "3\n-\n4\n", {3, 0, 4, 0, 0}},
-        {"a sign apart from its digits", "3\n- 4\n5\n", {3, 0, 5, 0, 0}},
         {"a decimal point", "3.5\n4\n", {0, 4, 0, 0, 0}},
         {"too big reads as the limit", "1\n99999999999\n5\n", {1, INT_MAX, 5, 0, 0}},
         {"too small reads as the limit", "-99999999999\n5\n", {INT_MIN, 5, 0, 0, 0}},
@@ -429,74 +448,281 @@ TEST_F(Rekordy, ASaveWaitsForAnotherGamesSaveButNotForever) {
     nasze[2] = 30;
     ZAPIS_PLIKU zapis;
     // A limit far beyond the other save, however slow the disk.
-    EXPECT_TRUE(zapisz_rekordy_scalone(zapis, nasze, "wyniki.dat", std::chrono::seconds(30)));
+    EXPECT_EQ(zapisz_rekordy_scalone(zapis, nasze, "wyniki.dat", std::chrono::seconds(30)),
+              ZAPIS::zapisany);
     inna_gra.join();
     EXPECT_EQ(czytaj("wyniki.dat"), "1\n77\n30\n4\n5\n");
 
+    // Held for good: the save gives up, and writes nothing.
     const BLOKADA_ZAPISU na_zawsze("wyniki.dat", std::chrono::seconds(1));
     ASSERT_TRUE(na_zawsze.zalozona());
-    EXPECT_FALSE(BLOKADA_ZAPISU("wyniki.dat", std::chrono::milliseconds(20)).zalozona());
     nasze[4] = 50;
-    EXPECT_TRUE(zapisz_rekordy_scalone(zapis, nasze, "wyniki.dat", std::chrono::milliseconds(20)));
-    EXPECT_EQ(czytaj("wyniki.dat"), "1\n77\n30\n4\n50\n");
+    std::string powod;
+    EXPECT_EQ(
+        zapisz_rekordy_scalone(zapis, nasze, "wyniki.dat", std::chrono::milliseconds(20), &powod),
+        ZAPIS::zablokowany);
+    EXPECT_EQ(czytaj("wyniki.dat"), "1\n77\n30\n4\n5\n");
+    EXPECT_NE(powod.find("wyniki.dat"), std::string::npos) << powod;
 }
 
-int wpisy(const char* katalog) {
-    return static_cast<int>(std::distance(std::filesystem::directory_iterator(katalog),
-                                          std::filesystem::directory_iterator()));
-}
-
-// Another game holds the lock and does not give it up (stopped in the middle of its save): each
-// save here gives up after its limit and saves all the same, and however many do, the process
-// keeps at most one thread and one descriptor waiting for the lock. Once the lock is given up,
-// a save takes it, and the waiting thread is gone.
-TEST_F(Rekordy, SavesThatGiveUpOnAHeldLockLeaveAtMostOneWaiterBehind) {
-    pisz("wyniki.dat", "1\n2\n3\n4\n5\n");
-    const int watki = wpisy("/proc/self/task");
-    const int deskryptory = wpisy("/proc/self/fd");
-    auto inna_gra = std::make_unique<BLOKADA_ZAPISU>("wyniki.dat", std::chrono::seconds(1));
-    ASSERT_TRUE(inna_gra->zalozona());
-
-    ZAPIS_PLIKU zapis;
-    int nasze[5] = {1, 2, 3, 4, 5};
-    for (int i = 0; i < 50; ++i) {
-        nasze[2] = 100 + i;
-        bool bez_blokady = false;
-        ASSERT_TRUE(zapisz_rekordy_scalone(zapis, nasze, "wyniki.dat",
-                                           std::chrono::milliseconds(10), &bez_blokady));
-        ASSERT_TRUE(bez_blokady);
-        ASSERT_LE(wpisy("/proc/self/task"), watki + 1) << "after save " << i + 1;
-        // The held lock's descriptor, and the waiter's.
-        ASSERT_LE(wpisy("/proc/self/fd"), deskryptory + 2) << "after save " << i + 1;
+// The new file takes the permission bits of the one it replaces: a file only its owner may read
+// must not become readable by all at the next record. A file made new gets the umask's.
+TEST_F(Rekordy, TheNewFileKeepsTheOldOnesPermissionBits) {
+    for (const mode_t bity : {0600, 0640, 0664, 0444}) {
+        SCOPED_TRACE("mode " + std::to_string(bity));
+        std::filesystem::remove("wyniki.dat");
+        pisz("wyniki.dat", "1\n2\n3\n4\n5\n");
+        ASSERT_EQ(chmod("wyniki.dat", bity), 0);
+        PUNKTY punkty;
+        punkty.wynik = 30;
+        punkty.dodaj_wynik(5);
+        EXPECT_EQ(czytaj("wyniki.dat"), "1\n2\n30\n4\n5\n");
+        struct stat po {};
+        ASSERT_EQ(stat("wyniki.dat", &po), 0);
+        EXPECT_EQ(po.st_mode & 0777, bity);
     }
-    EXPECT_EQ(czytaj("wyniki.dat"), "1\n2\n149\n4\n5\n");
+    std::filesystem::remove("wyniki.dat");
+    const mode_t maska = umask(027);
+    {
+        PUNKTY punkty;
+        punkty.wynik = 30;
+        punkty.dodaj_wynik(5);
+    }
+    umask(maska);
+    struct stat nowy {};
+    ASSERT_EQ(stat("wyniki.dat", &nowy), 0);
+    EXPECT_EQ(nowy.st_mode & 0777, 0640u);
+}
 
-    std::thread zwolnienie([&inna_gra] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+// How a child process ended, and what it wrote on stderr.
+struct Dziecko {
+    std::optional<int> status;  // none: still running after its time, and killed
+    std::string bledy;
+};
+
+// Runs `co` in a child process with its stderr caught; as an ordinary user when this process is
+// root, who may read every file. Its exit code is co's result.
+Dziecko w_dziecku(const std::function<int()>& co) {
+    int rura[2];
+    if (pipe(rura) != 0) {
+        throw std::runtime_error("pipe failed");
+    }
+    const pid_t pid = fork();
+    if (pid == 0) {
+        close(rura[0]);
+        dup2(rura[1], STDERR_FILENO);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(120);
+        }
+        _exit(co());
+    }
+    close(rura[1]);
+    Dziecko dziecko;
+    const auto koniec = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    for (;;) {
+        const auto zostalo = std::chrono::duration_cast<std::chrono::milliseconds>(
+            koniec - std::chrono::steady_clock::now());
+        pollfd p{rura[0], POLLIN, 0};
+        if (zostalo.count() <= 0 || poll(&p, 1, static_cast<int>(zostalo.count())) <= 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            close(rura[0]);
+            return dziecko;
+        }
+        char blok[256];
+        const ssize_t ile = read(rura[0], blok, sizeof blok);
+        if (ile <= 0) {
+            break;
+        }
+        dziecko.bledy.append(blok, static_cast<std::size_t>(ile));
+    }
+    close(rura[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    dziecko.status = status;
+    return dziecko;
+}
+
+// What stands at a name, as far as a save must leave it as it is.
+std::string opis_pliku(const char* plik) {
+    struct stat informacje {};
+    if (lstat(plik, &informacje) != 0) {
+        return "nothing";
+    }
+    std::string opis = "mode " + std::to_string(informacje.st_mode) + " owner " +
+                       std::to_string(informacje.st_uid) + " inode " +
+                       std::to_string(informacje.st_ino);
+    if (S_ISLNK(informacje.st_mode)) {
+        opis += " link to " + std::filesystem::read_symlink(plik).string();
+    } else if (S_ISREG(informacje.st_mode)) {
+        std::ifstream wejscie(plik, std::ios::binary);
+        std::ostringstream tresc;
+        tresc << wejscie.rdbuf();
+        opis += " holding \"" + tresc.str().substr(0, 40) + "\" (" +
+                std::to_string(tresc.str().size()) + " bytes)";
+    }
+    return opis;
+}
+
+// Something at the records' name that a game must not replace, nor wait on: a file of another
+// user it may not read (in a folder anyone may write to, where the save could replace it), a
+// FIFO, a link to a device, a file too big to be a records file. The game starts at once with no
+// records, plays, and at its last offer says in one line why the record was not saved; what
+// stands at the name is as it was, and nothing is left beside it. Run by a player who is not
+// root, who may read everything.
+TEST_F(Rekordy, WhatTheGameCannotReadWholeIsLeftAsItIs) {
+    struct Przypadek {
+        const char* opis;
+        void (*posadz)();
+    };
+    const Przypadek przypadki[] = {
+        {"a file the player may not read",
+         [] {
+             pisz("wyniki.dat", "900\n800\n700\n600\n500\n");
+             // Root's own, then, and read by an ordinary user; else the player's own, closed to
+             // all.
+             chmod("wyniki.dat", geteuid() == 0 ? 0600 : 0);
+         }},
+        {"a FIFO", [] { ASSERT_EQ(mkfifo("wyniki.dat", 0644), 0); }},
+        {"a link to /dev/zero", [] { std::filesystem::create_symlink("/dev/zero", "wyniki.dat"); }},
+        {"a file bigger than any records file",
+         [] {
+             pisz("wyniki.dat", "9\n9\n9\n9\n9\n" + std::string(najwiekszy_plik_rekordow, ' '));
+         }},
+    };
+    ASSERT_EQ(chmod(".", 0777), 0);
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        std::filesystem::remove("wyniki.dat");
+        p.posadz();
+        const std::string przed = opis_pliku("wyniki.dat");
+
+        const Dziecko gra = w_dziecku([] {
+            PUNKTY punkty;
+            if (rekordy_z(punkty) != std::array<int, 5>{0, 0, 0, 0, 0}) {
+                return 10;
+            }
+            punkty.wynik = 50;
+            punkty.dodaj_wynik(5);
+            if (!punkty.niezapisane || punkty.rekordy[2] != 50 ||
+                punkty.teksty_rekordow[2].getString().toAnsiString() != "50") {
+                return 11;
+            }
+            punkty.ostatnia_oferta(5);
+            return punkty.niezapisane ? 0 : 12;
+        });
+        if (!gra.status || !WIFEXITED(*gra.status)) {
+            ADD_FAILURE() << (gra.status
+                                  ? "the game was killed: status " + std::to_string(*gra.status)
+                                  : std::string("the game did not end within 20 s"));
+            continue;
+        }
+        EXPECT_EQ(WEXITSTATUS(*gra.status), 0) << gra.bledy;
+        EXPECT_EQ(std::count(gra.bledy.begin(), gra.bledy.end(), '\n'), 1) << gra.bledy;
+        EXPECT_NE(gra.bledy.find("wyniki.dat"), std::string::npos) << gra.bledy;
+        EXPECT_EQ(opis_pliku("wyniki.dat"), przed);
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
+                                std::filesystem::directory_iterator()),
+                  1)
+            << "left beside it";
+    }
+}
+
+// The last offer of the running score, which every way out makes (the window closed, a signal,
+// a lost display, Windows' end of session: KONIEC_SESJI's destructor and its handlers): for every
+// number of colours, and with a record an earlier save could not keep and a running score that
+// beats nothing. It is made while the board and all else still stand, and the board's own offer
+// on its way out then has nothing left to do.
+class OstatniaOferta : public WKatalogu {
+protected:
+    // KONIEC_SESJI takes these signals for the game's whole run; the test program has them back.
+    void SetUp() override {
+        WKatalogu::SetUp();
+        for (int i = 0; i < 3; ++i) {
+            sigaction(kSygnaly[i], nullptr, &stare_[i]);
+        }
+    }
+    void TearDown() override {
+        for (int i = 0; i < 3; ++i) {
+            sigaction(kSygnaly[i], &stare_[i], nullptr);
+        }
+        WKatalogu::TearDown();
+    }
+
+private:
+    static constexpr int kSygnaly[3] = {SIGTERM, SIGHUP, SIGINT};
+    struct sigaction stare_[3]{};
+};
+
+TEST_F(OstatniaOferta, EveryWayOutKeepsTheRunningScoreBeforeAnythingElseGoes) {
+    for (int kolory = 3; kolory <= 7; ++kolory) {
+        for (const bool wczesniej_nieudany : {false, true}) {
+            SCOPED_TRACE(std::to_string(kolory) + " colours" +
+                         (wczesniej_nieudany ? ", the game over's save failed" : ""));
+            pisz("wyniki.dat", "-1\n-1\n-1\n-1\n-1\n");
+            std::string oczekiwane;
+            for (int i = 0; i < 5; ++i) {
+                oczekiwane += i == kolory - 3 ? "20\n" : "-1\n";
+            }
+            {
+                PLANSZA plansza;
+                plansza.liczba_kolorow = static_cast<short>(kolory);
+                std::optional<KONIEC_SESJI> koniec_sesji;
+                koniec_sesji.emplace(nullptr, plansza);
+                plansza.punkty.wynik = 20;
+                if (wczesniej_nieudany) {
+                    // A directory stands at the name for the game over's save: nothing can
+                    // replace it. Then the next game scores nothing.
+                    std::filesystem::rename("wyniki.dat", "odlozony");
+                    std::filesystem::create_directories("wyniki.dat/zajete");
+                    plansza.punkty.dodaj_wynik(kolory);
+                    ASSERT_TRUE(plansza.punkty.niezapisane);
+                    std::filesystem::remove_all("wyniki.dat");
+                    std::filesystem::rename("odlozony", "wyniki.dat");
+                    plansza.punkty.wynik = 0;
+                }
+                koniec_sesji.reset();
+                EXPECT_EQ(czytaj("wyniki.dat"), oczekiwane);
+                EXPECT_FALSE(plansza.punkty.niezapisane);
+                plansza.punkty.wynik = 99;
+            }
+            EXPECT_EQ(czytaj("wyniki.dat"), oczekiwane) << "the board's destructor offered again";
+        }
+    }
+}
+
+// At the last offer no window waits on the lock: it waits for another game's save longer than a
+// game over does (limit_ostatniej_blokady), and the record a game over would have left for a
+// later offer is saved.
+TEST_F(OstatniaOferta, WaitsForAnotherGamesSaveLongerThanAGameOver) {
+    pisz("wyniki.dat", "1\n2\n3\n4\n5\n");
+    PUNKTY punkty;
+    auto inna_gra = std::make_unique<BLOKADA_ZAPISU>("wyniki.dat", std::chrono::seconds(0));
+    ASSERT_TRUE(inna_gra->zalozona());
+    // Twice the game over's limit, half the last offer's.
+    std::thread puszczenie([&inna_gra] {
+        std::this_thread::sleep_for(2 * limit_blokady);
         inna_gra.reset();
     });
-    nasze[4] = 50;
-    bool bez_blokady = true;
-    EXPECT_TRUE(
-        zapisz_rekordy_scalone(zapis, nasze, "wyniki.dat", std::chrono::seconds(30), &bez_blokady));
-    zwolnienie.join();
-    EXPECT_FALSE(bez_blokady) << "the lock, once given up, did not reach the save waiting for it";
-    EXPECT_EQ(czytaj("wyniki.dat"), "1\n2\n149\n4\n50\n");
-    // The thread ends just after it hands the lock over.
-    for (int i = 0; i < 500 && wpisy("/proc/self/task") > watki; ++i) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    EXPECT_EQ(wpisy("/proc/self/task"), watki);
-    EXPECT_EQ(wpisy("/proc/self/fd"), deskryptory);
+    punkty.wynik = 30;
+    punkty.ostatnia_oferta(5);
+    puszczenie.join();
+    EXPECT_EQ(czytaj("wyniki.dat"), "1\n2\n30\n4\n5\n");
+    EXPECT_FALSE(punkty.niezapisane);
 }
 
 TEST_F(Rekordy, TheLoaderReadsStreamsLikeTheFileAndTellsWhichSlots) {
-    std::istringstream wejscie("  11\r\n-3 xyz 8\n\n7");
+    std::istringstream wejscie("  11\r\n-3 xyz\n\n7");
     int rekordy[5] = {1, 1, 1, 1, 1};
     const std::bitset<5> wczytane = wczytaj_rekordy(wejscie, rekordy);
     // Slots it cannot read, or does not reach, keep their value.
-    EXPECT_EQ(rekordy_z_tablicy(rekordy), (std::array<int, 5>{11, 1, 1, 7, 1}));
-    EXPECT_EQ(wczytane, std::bitset<5>("01001"));
+    EXPECT_EQ(rekordy_z_tablicy(rekordy), (std::array<int, 5>{11, -3, 1, 7, 1}));
+    EXPECT_EQ(wczytane, std::bitset<5>("01011"));
+
+    // Longer than any records file: nothing of it is taken, however it starts.
+    std::istringstream ogromne("9\n9\n9\n9\n9\n" + std::string(najwiekszy_plik_rekordow, ' '));
+    EXPECT_EQ(wczytaj_rekordy(ogromne, rekordy), std::bitset<5>());
+    EXPECT_EQ(rekordy_z_tablicy(rekordy), (std::array<int, 5>{11, -3, 1, 7, 1}));
 }
 
 }  // namespace

@@ -1,12 +1,13 @@
 // libFuzzer target: any bytes as the contents of "wyniki.dat".
 //
 // Each input goes through the loader three ways, and every result is compared with wzorzec(),
-// the reading rules written out by hand another way, over the whole text:
+// the reading rule (wczytaj_rekordy in punkty.h) written out by hand another way:
 //  - wczytaj_rekordy() on a stream, over records that already hold values, so that slots whose
 //    line cannot be read, or is missing, must come out untouched;
 //  - the game's PUNKTY reading a real "wyniki.dat" in a directory of its own;
 //  - a record saved over that file, which must then hold exactly five "<n>\n" lines that read
-//    back as the records in memory, with no temporary file left beside it.
+//    back as the records in memory, with no temporary file left beside it (a file bigger than
+//    any records file is left as it is).
 // A mismatch prints the input and aborts, which libFuzzer keeps as a crash artifact.
 #include <stdlib.h>
 
@@ -21,6 +22,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "punkty.h"
 
@@ -28,52 +30,58 @@ namespace {
 
 using Rekordy = std::array<int, 5>;
 
-bool bialy(unsigned char znak) {
-    // The "C" locale's white space, which is what the stream skips.
-    return znak == ' ' || (znak >= '\t' && znak <= '\r');
+// A row's text as a number: an optional sign and one or more decimal digits, nothing else; a
+// value outside int reads as the nearest limit.
+bool liczba(const std::string& tekst, int& rekord) {
+    std::size_t i = tekst.size() > 0 && (tekst[0] == '+' || tekst[0] == '-') ? 1 : 0;
+    if (i == tekst.size() || tekst.find_first_not_of("0123456789", i) != std::string::npos) {
+        return false;
+    }
+    // Leading zeros say nothing; past ten digits only "too big" matters.
+    const std::size_t cyfry = tekst.find_first_not_of('0', i);
+    const std::string znaczace = cyfry == std::string::npos ? "0" : tekst.substr(cyfry);
+    long long wartosc = znaczace.size() > 10 ? 1LL + INT_MAX : std::stoll(znaczace);
+    wartosc = tekst[0] == '-' ? -wartosc : wartosc;
+    rekord = static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, wartosc)));
+    return true;
 }
 
-// The first five lines, split at "\n", after a byte-order mark at the very start is dropped.
-// A line is read when, stripped of white space at both ends, it is an optional sign and one or
-// more decimal digits; a value outside int reads as the nearest limit. A line that is anything
-// else, or that the input does not have, leaves its slot as it was.
+// Nothing from a text longer than the cap. Else, with a byte-order mark at the very start dropped
+// and every CR turned into a line end: the lines that hold more than white space, stripped of it.
+// Five or more of them: the first five are the rows. Fewer: the words of all of them, as a
+// stream splits them, are. A row that is no number, or that the text does not have, leaves its
+// slot as it was.
 Rekordy wzorzec(std::string tresc, Rekordy rekordy) {
+    if (tresc.size() > najwiekszy_plik_rekordow) {
+        return rekordy;
+    }
     if (tresc.compare(0, 3, "\xEF\xBB\xBF") == 0) {
         tresc.erase(0, 3);
     }
-    std::size_t poczatek = 0;
-    for (int& rekord : rekordy) {
-        if (poczatek >= tresc.size()) {
-            break;
+    std::replace(tresc.begin(), tresc.end(), '\r', '\n');
+    std::vector<std::string> linie;
+    std::istringstream wejscie(tresc);
+    for (std::string linia; std::getline(wejscie, linia);) {
+        const std::size_t od = linia.find_first_not_of(" \t\v\f");
+        if (od != std::string::npos) {
+            linie.push_back(linia.substr(od, linia.find_last_not_of(" \t\v\f") + 1 - od));
         }
-        std::size_t koniec = tresc.find('\n', poczatek);
-        if (koniec == std::string::npos) {
-            koniec = tresc.size();
+    }
+    std::vector<std::string> wiersze;
+    if (linie.size() >= 5) {
+        wiersze.assign(linie.begin(), linie.begin() + 5);
+    } else {
+        std::string razem;
+        for (const auto& linia : linie) {
+            razem += linia + '\n';
         }
-        std::string linia = tresc.substr(poczatek, koniec - poczatek);
-        poczatek = koniec + 1;
-        while (!linia.empty() && bialy(static_cast<unsigned char>(linia.back()))) {
-            linia.pop_back();
+        std::istringstream slowa(razem);
+        for (std::string slowo; wiersze.size() < 5 && slowa >> slowo;) {
+            wiersze.push_back(slowo);
         }
-        std::size_t i = 0;
-        while (i < linia.size() && bialy(static_cast<unsigned char>(linia[i]))) {
-            ++i;
-        }
-        bool ujemna = false;
-        if (i < linia.size() && (linia[i] == '+' || linia[i] == '-')) {
-            ujemna = linia[i] == '-';
-            ++i;
-        }
-        if (i == linia.size() || linia.find_first_not_of("0123456789", i) != std::string::npos) {
-            continue;
-        }
-        // Leading zeros say nothing; past ten digits only "too big" matters.
-        const std::size_t cyfry = linia.find_first_not_of('0', i);
-        const std::string znaczace = cyfry == std::string::npos ? "0" : linia.substr(cyfry);
-        long long wartosc = znaczace.size() > 10 ? 1LL + INT_MAX : std::stoll(znaczace);
-        wartosc = ujemna ? -wartosc : wartosc;
-        rekord =
-            static_cast<int>(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, wartosc)));
+    }
+    for (std::size_t i = 0; i < wiersze.size(); ++i) {
+        liczba(wiersze[i], rekordy[i]);
     }
     return rekordy;
 }
@@ -167,7 +175,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* dane, std::size_t rozm
         }
     }
 
-    if (oczekiwane[2] < INT_MAX) {
+    if (tresc.size() > najwiekszy_plik_rekordow) {
+        // Bigger than any records file: not one, and not the game's to replace.
+        punkty.wynik = 1;
+        punkty.dodaj_wynik(5);
+        if (czytaj(plik_rekordow) != tresc || !punkty.niezapisane) {
+            porazka("a file bigger than any records file was replaced", tresc);
+        }
+    } else if (oczekiwane[2] < INT_MAX) {
         punkty.wynik = oczekiwane[2] + 1;
         punkty.dodaj_wynik(5);
         oczekiwane[2] = punkty.wynik;

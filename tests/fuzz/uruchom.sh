@@ -17,7 +17,8 @@ trap 'rm -rf "$praca"' EXIT
 mkdir -p "$artefakty" "$praca/korpus" "$praca/ogromne"
 cp "$korpus"/* "$praca/korpus/"
 
-# About 8 MB each: far past any buffer the streams keep, and past int in every way a number can be.
+# About 8 MB each: far past the records file's size cap, which none of them may get through, and
+# past any buffer the streams keep and past int in every way a number can be.
 mb8=8000000
 ogromne="$praca/ogromne"
 powtorz() { # text, bytes

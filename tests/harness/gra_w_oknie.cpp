@@ -22,9 +22,6 @@ namespace okno {
 
 namespace {
 
-constexpr int kSzerokosc = 800;
-constexpr int kWysokosc = 600;
-
 // Where the bits of one colour channel sit in a pixel value, and how to scale them to 8 bits:
 // worked out once for an image, since every test reads whole windows many times over.
 struct Kanal {
@@ -225,6 +222,10 @@ GraWOknie::GraWOknie(OpcjeGry opcje)
     jak.srodowisko.ustaw.insert(jak.srodowisko.ustaw.end(), opcje.srodowisko.ustaw.begin(),
                                 opcje.srodowisko.ustaw.end());
     jak.srodowisko.usun = opcje.srodowisko.usun;
+    if (std::none_of(opcje.srodowisko.ustaw.begin(), opcje.srodowisko.ustaw.end(),
+                     [](const auto& zmienna) { return zmienna.first == "ZELVON_SCALE"; })) {
+        jak.srodowisko.usun.push_back("ZELVON_SCALE");
+    }
     jak.katalog = katalog_roboczy_;
     jak.wyjscie_bledow = plik_bledow_;
     proces_ = std::make_unique<Proces>(jak);
@@ -246,13 +247,20 @@ GraWOknie::GraWOknie(OpcjeGry opcje)
     if (!widoczne) {
         porazka("the window was never mapped");
     }
+    XWindowAttributes atrybuty{};
+    if (XGetWindowAttributes(ekran, okno_, &atrybuty) == 0) {
+        porazka("the window's size cannot be read");
+    }
+    szerokosc_ = atrybuty.width;
+    wysokosc_ = atrybuty.height;
     // What a window manager does for a new window. Pixels can only be read from the part of
     // a window that is on the screen, and the game may place itself partly off it.
     int x = 0;
     int y = 0;
     przelicz(0, 0, x, y);
-    if (x < 0 || y < 0 || x + kSzerokosc > DisplayWidth(ekran, DefaultScreen(ekran)) ||
-        y + kWysokosc > DisplayHeight(ekran, DefaultScreen(ekran))) {
+    if (opcje.na_ekran &&
+        (x < 0 || y < 0 || x + szerokosc_ > DisplayWidth(ekran, DefaultScreen(ekran)) ||
+         y + wysokosc_ > DisplayHeight(ekran, DefaultScreen(ekran)))) {
         XMoveWindow(ekran, okno_, 0, 0);
         if (!czekaj_az(
                 [&] {
@@ -451,7 +459,7 @@ void GraWOknie::czekaj_na_klatki(int ile) {
 }
 
 Zrzut GraWOknie::zrzut() const {
-    return odczytaj(serwer_.polaczenie(), okno_, 0, 0, kSzerokosc, kWysokosc);
+    return odczytaj(serwer_.polaczenie(), okno_, 0, 0, szerokosc_, wysokosc_);
 }
 
 Kolor GraWOknie::piksel(int x, int y) const {
@@ -461,13 +469,16 @@ Kolor GraWOknie::piksel(int x, int y) const {
 bool GraWOknie::ciemno() const {
     // Three corners, far from the pointer on LATARKA, so none is in the flashlight's disc.
     const Kolor czarny{0, 0, 0};
-    return piksel(790, 10) == czarny && piksel(790, 590) == czarny && piksel(10, 590) == czarny;
+    const auto w_oknie = [this](int x) { return static_cast<int>(x * skala()); };
+    return piksel(w_oknie(790), w_oknie(10)) == czarny &&
+           piksel(w_oknie(790), w_oknie(590)) == czarny &&
+           piksel(w_oknie(10), w_oknie(590)) == czarny;
 }
 
 void GraWOknie::bariera() {
     bool bylo_ciemno = ciemno();
     for (int raz = 0; raz < 2; ++raz) {
-        klik(87, 432);  // LATARKA
+        klik(static_cast<int>(87 * skala()), static_cast<int>(432 * skala()));  // LATARKA
         bylo_ciemno = !bylo_ciemno;
         if (!czekaj_az([&] { return ciemno() == bylo_ciemno; }, 10s)) {
             porazka(bylo_ciemno ? "LATARKA did not darken the window"

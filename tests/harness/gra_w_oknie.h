@@ -24,13 +24,18 @@ struct OpcjeGry {
     std::optional<std::filesystem::path> katalog;
     // Written as "wyniki.dat" into the working directory before the start.
     std::optional<std::string> wyniki_dat;
-    // Added to (or taken from) the game's environment; DISPLAY is set to the test server.
+    // Added to (or taken from) the game's environment; DISPLAY is set to the test server. The
+    // game's scale is the test's alone: ZELVON_SCALE reaches it only from here.
     Srodowisko srodowisko;
     // Another copy of the game in place of ZELVON_GRA's file (e.g. an installed one), started
     // the same way.
     std::optional<std::filesystem::path> plik;
-    // Another X server than the test program's own, for a test that ends it under the game.
+    // Another X server than the test program's own, for a test that ends it under the game or
+    // shows it another screen.
     SerwerX* serwer = nullptr;
+    // A window opening partly off the screen is moved onto it, as a window manager would; a
+    // test of where the game puts its window leaves it where it is.
+    bool na_ekran = true;
 };
 
 // How the game under test is started, from ZELVON_GRA, which CTest sets for each test: words
@@ -85,12 +90,17 @@ public:
 
     SerwerX& serwer() const { return serwer_; }
     Window okno() const { return okno_; }
+    // The window's size in its own pixels, and how many of them one of the game's 800x600
+    // pixels takes: 1 but where the test asked the game to scale itself.
+    int szerokosc() const { return szerokosc_; }
+    int wysokosc() const { return wysokosc_; }
+    double skala() const { return szerokosc_ / 800.0; }
     pid_t pid() const { return proces_->pid(); }
     const std::filesystem::path& katalog() const { return katalog_roboczy_; }
     std::string stderr_gry() const;
 
-    // Input, in window coordinates. klik() and klawisz() return once frames drawn after the
-    // input prove it was handled.
+    // Input, in the window's own pixels. klik() and klawisz() return once frames drawn after
+    // the input prove it was handled.
     void ruch(int x, int y);
     void wcisnij(Przycisk przycisk);
     void pusc(Przycisk przycisk);
@@ -103,7 +113,7 @@ public:
     // Returns once `ile` frames have reached the screen after every input sent so far.
     void czekaj_na_klatki(int ile = 3);
 
-    // Pixels as the window shows them.
+    // Pixels as the window shows them, all of it.
     Zrzut zrzut() const;
     Kolor piksel(int x, int y) const;
     // Polls snapshots until `warunek(zrzut)` holds; false after `limit`.
@@ -134,6 +144,8 @@ private:
     std::filesystem::path plik_bledow_;
     std::unique_ptr<Proces> proces_;
     Window okno_ = 0;
+    int szerokosc_ = 800;
+    int wysokosc_ = 600;
     Damage uszkodzenia_ = 0;
     int zdarzenia_damage_ = 0;
 };

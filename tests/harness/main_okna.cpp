@@ -11,6 +11,9 @@
 #include "serwer_x.h"
 
 int main(int argc, char** argv) {
+    // A line at a time, into CTest's pipe as much as into a terminal: a test that CTest ends at
+    // its time-out then shows how far it got, rather than nothing.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     ::testing::InitGoogleTest(&argc, argv);
     const int wynik = RUN_ALL_TESTS();
     okno::zatrzymaj_wine();

@@ -1,6 +1,7 @@
 // Texts drawn in the game's own font in the test program, to compare with the window.
 #include "napisy.h"
 
+#include <SFML/Graphics/RectangleShape.hpp>
 #include <SFML/Graphics/RenderTexture.hpp>
 #include <cmath>
 #include <sstream>
@@ -28,19 +29,33 @@ void przygotuj() {
     (void)czcionka_gotowa;
 }
 
-Zrzut narysuj_tekst(const sf::Text& tekst, Kolor tlo) {
+// Texts over their colours: the first colour clears the picture, each later one fills its
+// text's area first, as if the picture had been cleared to it there.
+Zrzut narysuj_teksty(const std::vector<std::pair<sf::Text, Kolor>>& teksty,
+                     const std::vector<Prostokat>& obszary, unsigned szerokosc, unsigned wysokosc) {
     sf::RenderTexture plotno;
     // Default context settings, like the game's window: no antialiasing.
-    if (!przygotuj_plotno(plotno, kSzerokosc, kWysokosc)) {
+    if (!przygotuj_plotno(plotno, szerokosc, wysokosc)) {
         throw std::runtime_error("cannot create an SFML render texture");
     }
-    plotno.clear(sf::Color(tlo.r, tlo.g, tlo.b));
-    plotno.draw(tekst);
+    for (size_t i = 0; i < teksty.size(); ++i) {
+        const Kolor tlo = teksty[i].second;
+        if (i == 0) {
+            plotno.clear(sf::Color(tlo.r, tlo.g, tlo.b));
+        } else {
+            sf::RectangleShape pole({static_cast<float>(obszary[i].szerokosc),
+                                     static_cast<float>(obszary[i].wysokosc)});
+            pole.setPosition({static_cast<float>(obszary[i].x), static_cast<float>(obszary[i].y)});
+            pole.setFillColor(sf::Color(tlo.r, tlo.g, tlo.b));
+            plotno.draw(pole);
+        }
+        plotno.draw(teksty[i].first);
+    }
     plotno.display();
     const sf::Image obraz = plotno.getTexture().copyToImage();
-    Zrzut wynik(static_cast<int>(kSzerokosc), static_cast<int>(kWysokosc));
-    for (unsigned y = 0; y < kWysokosc; ++y) {
-        for (unsigned x = 0; x < kSzerokosc; ++x) {
+    Zrzut wynik(static_cast<int>(szerokosc), static_cast<int>(wysokosc));
+    for (unsigned y = 0; y < wysokosc; ++y) {
+        for (unsigned x = 0; x < szerokosc; ++x) {
             const sf::Color c = piksel(obraz, x, y);
             wynik.ustaw(static_cast<int>(x), static_cast<int>(y), {c.r, c.g, c.b});
         }
@@ -67,7 +82,20 @@ sf::String unikod(const std::u32string& kody) {
 }
 
 Zrzut narysuj(const NapisGry& napis, Kolor tlo) {
-    return narysuj_tekst(tekst_gry(napis), tlo);
+    return narysuj(napis, tlo, static_cast<int>(kSzerokosc), static_cast<int>(kWysokosc));
+}
+
+Zrzut narysuj(const NapisGry& napis, Kolor tlo, int szerokosc, int wysokosc) {
+    return narysuj_teksty({{tekst_gry(napis), tlo}}, {obszar(napis)},
+                          static_cast<unsigned>(szerokosc), static_cast<unsigned>(wysokosc));
+}
+
+NapisGry w_skali(const NapisGry& napis, double skala) {
+    NapisGry wynik = napis;
+    wynik.rozmiar = static_cast<unsigned>(std::lround(napis.rozmiar * skala));
+    wynik.x = static_cast<float>(std::round(napis.x * skala));
+    wynik.y = static_cast<float>(std::round(napis.y * skala));
+    return wynik;
 }
 
 Prostokat obszar(const NapisGry& napis) {
@@ -87,11 +115,12 @@ std::string Porownanie::opis() const {
     return o.str();
 }
 
-Porownanie porownaj(const Zrzut& okno, const NapisGry& napis, Kolor tlo, int tolerancja) {
-    const Zrzut wzor = narysuj(napis, tlo);
+namespace {
+
+Porownanie porownaj_obszar(const Zrzut& okno, const Zrzut& wzor, const Prostokat& o, Kolor tlo,
+                           int tolerancja) {
     Porownanie wynik;
-    wynik.obszar = obszar(napis);
-    const Prostokat& o = wynik.obszar;
+    wynik.obszar = o;
     for (int y = o.y; y < o.y + o.wysokosc; ++y) {
         for (int x = o.x; x < o.x + o.szerokosc; ++x) {
             const int r = roznica(okno(x, y), wzor(x, y));
@@ -99,6 +128,31 @@ Porownanie porownaj(const Zrzut& okno, const NapisGry& napis, Kolor tlo, int tol
             wynik.rozne += r > tolerancja ? 1 : 0;
             wynik.tusz += wzor(x, y) != tlo ? 1 : 0;
         }
+    }
+    return wynik;
+}
+
+}  // namespace
+
+Porownanie porownaj(const Zrzut& okno, const NapisGry& napis, Kolor tlo, int tolerancja) {
+    const Zrzut wzor = narysuj(napis, tlo, okno.szerokosc(), okno.wysokosc());
+    return porownaj_obszar(okno, wzor, obszar(napis), tlo, tolerancja);
+}
+
+std::vector<Porownanie> porownaj(const Zrzut& okno,
+                                 const std::vector<std::pair<NapisGry, Kolor>>& napisy,
+                                 int tolerancja) {
+    std::vector<std::pair<sf::Text, Kolor>> teksty;
+    std::vector<Prostokat> obszary;
+    for (const auto& [napis, tlo] : napisy) {
+        teksty.push_back({tekst_gry(napis), tlo});
+        obszary.push_back(obszar(napis));
+    }
+    const Zrzut wzor = narysuj_teksty(teksty, obszary, static_cast<unsigned>(okno.szerokosc()),
+                                      static_cast<unsigned>(okno.wysokosc()));
+    std::vector<Porownanie> wynik;
+    for (size_t i = 0; i < napisy.size(); ++i) {
+        wynik.push_back(porownaj_obszar(okno, wzor, obszary[i], napisy[i].second, tolerancja));
     }
     return wynik;
 }

@@ -4,6 +4,8 @@
 #include <SFML/Graphics/Text.hpp>
 #include <SFML/System/String.hpp>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "zrzut.h"
 
@@ -33,8 +35,14 @@ struct NapisGry {
     float y = 0.f;
 };
 
-// The text drawn over `tlo` on an 800x600 picture, as the window would show it there.
+// The text drawn over `tlo` on an 800x600 picture (or one of the size given), as the window
+// would show it there.
 Zrzut narysuj(const NapisGry& napis, Kolor tlo);
+Zrzut narysuj(const NapisGry& napis, Kolor tlo, int szerokosc, int wysokosc);
+
+// The same text as a window at `skala` must show it: its glyphs drawn at that many times the
+// character size, standing on the window's pixel nearest to its scaled place.
+NapisGry w_skali(const NapisGry& napis, double skala);
 
 // The pixels a text can touch: its bounds, one pixel wider all round.
 Prostokat obszar(const NapisGry& napis);
@@ -48,8 +56,13 @@ struct Porownanie {
     std::string opis() const;
 };
 
-// Compares the window's pixels over the text's area with the text rendered over `tlo`.
-// A text that draws nothing never counts as a match.
+// Compares the window's pixels over the text's area with the text rendered over `tlo`, on a
+// picture of the window's size. A text that draws nothing never counts as a match.
 Porownanie porownaj(const Zrzut& okno, const NapisGry& napis, Kolor tlo, int tolerancja = 0);
+// The same for several texts at once, each over its own colour, drawn together on one picture
+// the window's size (their areas must not overlap): one rendering for all.
+std::vector<Porownanie> porownaj(const Zrzut& okno,
+                                 const std::vector<std::pair<NapisGry, Kolor>>& napisy,
+                                 int tolerancja = 0);
 
 }  // namespace okno

@@ -82,7 +82,8 @@ std::unique_ptr<SerwerX>& wspolny_serwer() {
 
 }  // namespace
 
-SerwerX::SerwerX() : katalog_(std::make_unique<KatalogTymczasowy>("zelvon-xvfb")) {
+SerwerX::SerwerX(const UstawieniaSerwera& ustawienia)
+    : katalog_(std::make_unique<KatalogTymczasowy>("zelvon-xvfb")) {
     int rura[2];
     if (::pipe2(rura, O_CLOEXEC) != 0) {
         throw std::runtime_error(std::string("pipe: ") + std::strerror(errno));
@@ -91,8 +92,8 @@ SerwerX::SerwerX() : katalog_(std::make_unique<KatalogTymczasowy>("zelvon-xvfb")
     try {
         Uruchomienie jak;
         jak.program = sciezka_programu("Xvfb");
-        jak.argumenty = {"-displayfd",   "3",         "-screen", "0",
-                         "1280x1024x24", "-nolisten", "tcp",     "-noreset"};
+        jak.argumenty = {"-displayfd",     "3",         "-screen", "0",
+                         ustawienia.ekran, "-nolisten", "tcp",     "-noreset"};
         jak.wyjscie_bledow = dziennik;
         jak.przekazany_deskryptor = rura[1];
         jak.sygnal_po_smierci_rodzica = SIGTERM;  // removes its lock file and socket
@@ -124,6 +125,17 @@ SerwerX::SerwerX() : katalog_(std::make_unique<KatalogTymczasowy>("zelvon-xvfb")
     if (!XTestQueryExtension(ekran_, &zdarzenia, &bledy, &wersja, &podwersja)) {
         throw std::runtime_error("Xvfb at " + nazwa_ + " has no XTEST extension");
     }
+    if (ustawienia.zasoby) {
+        ustaw_zasoby(*ustawienia.zasoby);
+    }
+}
+
+void SerwerX::ustaw_zasoby(const std::string& zasoby) {
+    // Where xrdb puts them: the first screen's root window, as one Latin-1 string.
+    XChangeProperty(ekran_, korzen(), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(zasoby.data()),
+                    static_cast<int>(zasoby.size()));
+    XSync(ekran_, False);
 }
 
 SerwerX::~SerwerX() {

@@ -12,11 +12,19 @@
 
 namespace okno {
 
+// What a server shows a game: its screen, and the X resources a desktop would have set.
+struct UstawieniaSerwera {
+    std::string ekran = "1280x1024x24";  // Xvfb's -screen 0
+    // The root window's RESOURCE_MANAGER, as xrdb sets it (e.g. "Xft.dpi:\t192\n"); none
+    // leaves it unset, as on a bare server.
+    std::optional<std::string> zasoby;
+};
+
 class SerwerX {
 public:
     // Starts Xvfb on a display it picks itself (-displayfd), so test programs running side by
     // side each get their own. Throws std::runtime_error when the server does not come up.
-    SerwerX();
+    explicit SerwerX(const UstawieniaSerwera& ustawienia = {});
     // Closes the connection and stops the server.
     ~SerwerX();
     SerwerX(const SerwerX&) = delete;
@@ -31,6 +39,9 @@ public:
     // Closes the connection and ends the server the way an X session's end does, with its
     // clients still connected; only the name stays usable afterwards.
     void zakoncz();
+
+    // Sets the root window's RESOURCE_MANAGER, as xrdb does; a game started afterwards reads it.
+    void ustaw_zasoby(const std::string& zasoby);
 
     const std::string& nazwa() const { return nazwa_; }  // ":N"
     Display* polaczenie() const { return ekran_; }       // none once ended

@@ -84,9 +84,10 @@ private:
 
 // Starts zapis_rekordu in `katalog` with `argumenty`. The child waits for a byte on `start`
 // before it execs, so the caller can prepare things that depend on its pid; with `sledzony` it
-// asks to be traced first, and with `wyjscie` >= 0 its stdout goes there.
+// asks to be traced first, with `wyjscie` >= 0 its stdout goes there, and it starts with the
+// signals `ignorowane` ignored, as nohup or a shell's background job starts a program.
 pid_t uruchom(const fs::path& katalog, const std::vector<std::string>& argumenty, int start,
-              bool sledzony, int wyjscie = -1) {
+              bool sledzony, int wyjscie = -1, const std::vector<int>& ignorowane = {}) {
     std::vector<std::string> slowa = {ZELVON_ZAPIS_REKORDU};
     slowa.insert(slowa.end(), argumenty.begin(), argumenty.end());
     std::vector<char*> argv;
@@ -109,6 +110,9 @@ pid_t uruchom(const fs::path& katalog, const std::vector<std::string>& argumenty
         }
         if (wyjscie >= 0) {
             dup2(wyjscie, STDOUT_FILENO);
+        }
+        for (const int sygnal : ignorowane) {
+            signal(sygnal, SIG_IGN);
         }
         char bajt;
         if (read(start, &bajt, 1) != 1) {
@@ -164,9 +168,10 @@ struct Przebieg {
 // One traced run of "zapis_rekordu raz": SIGKILL at the k-th system call stop (entries and exits
 // both count) after the marker that opens the save; k = 0 lets it finish.
 // The helper started under this process's trace and let go to its first system call stop.
-pid_t uruchom_sledzony(const fs::path& katalog, const std::vector<std::string>& argumenty) {
+pid_t uruchom_sledzony(const fs::path& katalog, const std::vector<std::string>& argumenty,
+                       int wyjscie = -1) {
     Rura start;
-    const pid_t pid = uruchom(katalog, argumenty, start.czytaj, true);
+    const pid_t pid = uruchom(katalog, argumenty, start.czytaj, true, wyjscie);
     start.pusc();
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFSTOPPED(status)) {
@@ -380,6 +385,10 @@ TEST(PrzerwanyZapis, TheFileIsFlushedAndClosedBeforeItReplacesTheRecords) {
         const std::size_t utrwalenie = ostatnie_przed(zamkniecie, na_pliku(kUtrwalenia));
         ASSERT_LT(utrwalenie, w.size()) << "the file is not flushed before it is closed";
         EXPECT_GT(utrwalenie, zapis) << "the flush comes before the last write";
+        // The rename changed the folder, which holds the new name only once it is flushed too.
+        EXPECT_TRUE(std::any_of(w.begin() + static_cast<long>(zastapienie) + 1, w.end(),
+                                [](const Wywolanie& x) { return jedno_z(x.numer, kUtrwalenia); }))
+            << "the folder is not flushed after the rename";
     }
 }
 
@@ -394,9 +403,12 @@ struct PrzebiegSygnalow {
     int zastapienia = 0;      // renames from the save's start to the end of the process
 };
 
-PrzebiegSygnalow przebieg_z_sygnalami(const fs::path& katalog, int k, int sygnal) {
+PrzebiegSygnalow przebieg_z_sygnalami(const fs::path& katalog, const char* tryb, int k,
+                                      int sygnal) {
     PrzebiegSygnalow wynik;
-    wynik.pid = uruchom_sledzony(katalog, {"sygnal"});
+    const int nic = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    wynik.pid = uruchom_sledzony(katalog, {tryb}, nic);
+    close(nic);
     int status = 0;
     bool po_markerze = false;
     bool zapis_trwa = false;
@@ -453,10 +465,10 @@ PrzebiegSygnalow przebieg_z_sygnalami(const fs::path& katalog, int k, int sygnal
     }
 }
 
-// The ends of a session the game catches (SIGTERM, SIGHUP, SIGINT) only raise a flag: the
-// handler makes no system call, so a save never runs inside it, and a second signal at any
-// moment of the save neither cuts it short nor makes it again. The game then leaves normally.
-TEST(PrzerwanyZapis, SignalsBeforeAndDuringTheSaveLeaveItWholeAndMadeOnce) {
+// One save under signals, `tryb` choosing which (zapis_rekordu's sygnal or koniec): the first
+// signal before it, the second at each system call stop of it in turn, run after run, until one
+// run's save ends before its stop comes and the second signal comes after the save.
+void sygnaly_w_zapisie(const char* tryb) {
     const Stare& stare = kStare[0];
     const int sygnaly[] = {SIGTERM, SIGHUP, SIGINT};
     bool po_zapisie = false;
@@ -467,7 +479,7 @@ TEST(PrzerwanyZapis, SignalsBeforeAndDuringTheSaveLeaveItWholeAndMadeOnce) {
                      std::to_string(k));
         Katalog katalog;
         pisz(katalog.sciezka() / kPlik, *stare.tresc);
-        const PrzebiegSygnalow przebieg = przebieg_z_sygnalami(katalog.sciezka(), k, sygnal);
+        const PrzebiegSygnalow przebieg = przebieg_z_sygnalami(katalog.sciezka(), tryb, k, sygnal);
         po_zapisie = przebieg.po_zapisie;
         ASSERT_TRUE(WIFEXITED(przebieg.status) && WEXITSTATUS(przebieg.status) == 0)
             << "status " << przebieg.status;
@@ -476,12 +488,29 @@ TEST(PrzerwanyZapis, SignalsBeforeAndDuringTheSaveLeaveItWholeAndMadeOnce) {
         EXPECT_EQ(przebieg.zastapienia, 1) << "the records were replaced more than once or never";
         EXPECT_EQ(czytaj(katalog.sciezka() / kPlik), stare.nowe);
         EXPECT_TRUE(katalog.inne().empty()) << ::testing::PrintToString(katalog.inne());
-        if (HasFailure()) {
+        if (::testing::Test::HasFailure()) {
             return;
         }
     }
     EXPECT_TRUE(po_zapisie);
-    std::cout << "[ signals  ] " << k - 1 << " runs, a second signal at each system call stop\n";
+    std::cout << "[ signals  ] " << tryb << ": " << k - 1
+              << " runs, a second signal at each system call stop\n";
+}
+
+// The ends of a session the game catches (SIGTERM, SIGHUP, SIGINT) only raise a flag: the
+// handler makes no system call, so a save never runs inside it, and a second signal at any
+// moment of the save neither cuts it short nor makes it again. The game then leaves normally.
+// Both saves a signal can meet: the one at a game over, and the last offer the way out makes
+// once the first signal has ended the loop.
+TEST(PrzerwanyZapis, SignalsBeforeAndDuringTheSaveLeaveItWholeAndMadeOnce) {
+    for (const char* tryb : {"sygnal", "koniec"}) {
+        SCOPED_TRACE(std::strcmp(tryb, "sygnal") == 0 ? "the save at a game over"
+                                                      : "the last offer on the way out");
+        sygnaly_w_zapisie(tryb);
+        if (HasFailure()) {
+            return;
+        }
+    }
 }
 
 // The number on the third line, when the text is five lines ending in '\n' and that line is
@@ -608,6 +637,67 @@ TEST(PrzerwanyZapis, LeftoverTemporaryFilesNeverStandInForTheRecords) {
     EXPECT_EQ(czytaj(katalog.sciezka() / obcy_pusty), "");
     EXPECT_EQ(czytaj(katalog.sciezka() / obcy_pelny), "90\n91\n92\n93\n94\n");
     EXPECT_FALSE(fs::exists(katalog.sciezka() / nazwa_tymczasowego(pid)));
+}
+
+// The signals' bits in one of the masks /proc/<pid>/status gives ("SigIgn", "SigCgt").
+unsigned long long maska_sygnalow(pid_t pid, const std::string& nazwa) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string linia; std::getline(status, linia);) {
+        if (linia.compare(0, nazwa.size() + 1, nazwa + ":") == 0) {
+            return std::stoull(linia.substr(nazwa.size() + 1), nullptr, 16);
+        }
+    }
+    throw std::runtime_error("no " + nazwa + " for process " + std::to_string(pid));
+}
+
+bool w_masce(unsigned long long maska, int sygnal) {
+    return ((maska >> (sygnal - 1)) & 1) != 0;
+}
+
+// Started with some of the signals that end a session ignored (nohup ignores SIGHUP, a shell's
+// background job SIGINT), the game leaves them so: the closed terminal or the Ctrl+C meant for
+// the shell pass it by, and the signals it was not told to ignore still end it, with its save.
+TEST(PrzerwanyZapis, SignalsAGameWasStartedWithIgnoredStayIgnored) {
+    struct Przypadek {
+        const char* opis;
+        std::vector<int> ignorowane;
+        int konczacy;  // the one that ends it
+    };
+    const Przypadek przypadki[] = {
+        {"nohup and a background job: SIGHUP and SIGINT ignored", {SIGHUP, SIGINT}, SIGTERM},
+        {"SIGTERM ignored", {SIGTERM}, SIGINT},
+    };
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        Katalog katalog;
+        pisz(katalog.sciezka() / kPlik, *kStare[0].tresc);
+        Rura start;
+        Rura wyjscie;
+        const pid_t pid =
+            uruchom(katalog.sciezka(), {"koniec"}, start.czytaj, false, wyjscie.pisz, p.ignorowane);
+        start.pusc();
+        czekaj_na_gotowy(wyjscie.czytaj);
+        // Its handlers are in place by now; an ignored signal is dropped by the system as it is
+        // sent, so what the masks say is what the signals below meet.
+        const unsigned long long ignorowane = maska_sygnalow(pid, "SigIgn");
+        const unsigned long long lapane = maska_sygnalow(pid, "SigCgt");
+        for (const int sygnal : {SIGTERM, SIGHUP, SIGINT}) {
+            SCOPED_TRACE(strsignal(sygnal));
+            const bool ma_byc_ignorowany =
+                std::find(p.ignorowane.begin(), p.ignorowane.end(), sygnal) != p.ignorowane.end();
+            EXPECT_EQ(w_masce(ignorowane, sygnal), ma_byc_ignorowany);
+            EXPECT_EQ(w_masce(lapane, sygnal), !ma_byc_ignorowany);
+        }
+        for (const int sygnal : p.ignorowane) {
+            kill(pid, sygnal);
+        }
+        int status = 0;
+        EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "ended by an ignored signal";
+        kill(pid, p.konczacy);
+        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+        EXPECT_EQ(czytaj(katalog.sciezka() / kPlik), kStare[0].nowe);
+    }
 }
 
 }  // namespace

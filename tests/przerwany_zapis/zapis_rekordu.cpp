@@ -6,6 +6,9 @@
 //   zapis_rekordu sygnal     the same save at a game over, with the game's session-end
 //                            handling installed: SIGUSR2 before the save, SIGUSR1 after it,
 //                            then, as the game's loop, it waits for a signal to end it
+//   zapis_rekordu koniec     no game over: SIGUSR2, then as the game's loop it waits for a
+//                            signal to end it (printing "gotowy" first), and its way out makes
+//                            the last offer, the save; SIGUSR1 after it
 #include <unistd.h>
 
 #include <csignal>
@@ -13,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #include "koniec_sesji.h"
 #include "plansza.h"
@@ -47,7 +51,7 @@ int main(int argc, char** argv) {
         std::raise(SIGUSR2);
         plansza.punkty.dodaj_wynik(plansza.liczba_kolorow);
         std::raise(SIGUSR1);
-        // The loop's pace; the board's destructor then offers the score once more.
+        // The loop's pace; the way out then offers the score once more.
         for (int klatka = 0; !koniec_sesji.nadszedl(); ++klatka) {
             if (klatka == 300) {
                 return 3;  // ten seconds and no signal seen
@@ -56,6 +60,27 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    std::fputs("usage: zapis_rekordu raz | petla <n> | sygnal\n", stderr);
+    if (argc == 2 && std::strcmp(argv[1], "koniec") == 0) {
+        // As main holds it: its end is the way out's first step.
+        PLANSZA plansza;
+        std::optional<KONIEC_SESJI> koniec_sesji;
+        koniec_sesji.emplace(nullptr, plansza);
+        plansza.punkty.wynik = plansza.punkty.rekordy[2] + 1;
+        std::signal(SIGUSR2, SIG_IGN);
+        std::signal(SIGUSR1, SIG_IGN);
+        std::raise(SIGUSR2);
+        std::puts("gotowy");
+        std::fflush(stdout);
+        for (int klatka = 0; !koniec_sesji->nadszedl(); ++klatka) {
+            if (klatka == 300) {
+                return 3;
+            }
+            ::usleep(33000);
+        }
+        koniec_sesji.reset();
+        std::raise(SIGUSR1);
+        return 0;
+    }
+    std::fputs("usage: zapis_rekordu raz | petla <n> | sygnal | koniec\n", stderr);
     return 2;
 }

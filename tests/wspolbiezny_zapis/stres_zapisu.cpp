@@ -1,10 +1,16 @@
 // Many games saving records into one file at once, through the game's own records code:
-//   stres_zapisu [processes [saves [lock limit in ms]]]   (8, 200 and 60000 by default)
-// starts that many copies of itself in a fresh directory, each raising the record of its own row
-// (process p: row p % 5) at every save, and reads the file all the while: every read must find
-// five whole lines, and no row may ever go down. At the end each row must hold the highest
-// value any process gave it. Exit 0 when all of that holds; the figures go to stdout, with how
-// many saves gave up waiting for the lock and saved without it (the game's own limit is 1000).
+//   stres_zapisu [processes [saves [lock limit in ms [stop in ms]]]]
+// (8, 200, 60000 and 0 by default) starts that many copies of itself in a fresh directory, each
+// raising the record of its own row (process p: row p % 5) at every save, as the game offers a
+// score, and then making the game's last offer at its close. It reads the file all the while:
+// every read must find five whole lines, and no row may ever go down. At the end each row must
+// hold the highest value any process gave it: no save may lose a record another one saved. Exit
+// 0 when all of that holds; the figures go to stdout, with how many saves gave up waiting for
+// the lock and wrote nothing (the game's own limit is 1000 ms). With a stop, process 0 is
+// stopped once (SIGSTOP; on Windows its threads suspended) between its read and its replace
+// (while its temporary file stands, the lock held), for that long: a slow disk or a loaded
+// machine at its worst, which every save of the others that gives up on the lock meanwhile must
+// survive.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -23,7 +29,10 @@
 #ifdef _WIN32
 #include <process.h>
 #include <windows.h>
+// After windows.h, which it builds on.
+#include <tlhelp32.h>
 #else
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -70,6 +79,54 @@ std::optional<long> koniec_procesu(Proces proces) {
 void przerwa() {
     Sleep(1);
 }
+
+// The process's own number, which names its temporary file.
+long numer(Proces proces) {
+    return static_cast<long>(GetProcessId(reinterpret_cast<HANDLE>(proces)));
+}
+
+// Every thread of the process suspended (once each has really stopped: GetThreadContext waits
+// for that) or resumed; false when it has none left.
+bool wstrzymaj(Proces proces, bool wstrzymac) {
+    const DWORD pid = GetProcessId(reinterpret_cast<HANDLE>(proces));
+    const HANDLE watki = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (watki == INVALID_HANDLE_VALUE) {
+        return false;
+    }
+    bool jest = false;
+    THREADENTRY32 watek{};
+    watek.dwSize = sizeof watek;
+    for (BOOL dalej = Thread32First(watki, &watek); dalej; dalej = Thread32Next(watki, &watek)) {
+        if (watek.th32OwnerProcessID != pid) {
+            continue;
+        }
+        const HANDLE uchwyt =
+            OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, watek.th32ThreadID);
+        if (uchwyt == nullptr) {
+            continue;
+        }
+        if (wstrzymac && SuspendThread(uchwyt) != static_cast<DWORD>(-1)) {
+            CONTEXT stan{};
+            stan.ContextFlags = CONTEXT_CONTROL;
+            GetThreadContext(uchwyt, &stan);
+            jest = true;
+        } else if (!wstrzymac) {
+            ResumeThread(uchwyt);
+            jest = true;
+        }
+        CloseHandle(uchwyt);
+    }
+    CloseHandle(watki);
+    return jest;
+}
+
+bool zatrzymaj(Proces proces) {
+    return wstrzymaj(proces, true);
+}
+
+void wznow(Proces proces) {
+    wstrzymaj(proces, false);
+}
 #else
 const bool kWindows = false;
 const char kKoniecLinii[] = "\n";
@@ -104,6 +161,23 @@ void przerwa() {
     const timespec milisekunda{0, 1000000};
     nanosleep(&milisekunda, nullptr);
 }
+
+long numer(Proces proces) {
+    return static_cast<long>(proces);
+}
+
+// SIGSTOP, and back once it has stopped; false when it ended instead. It is left waitable, so
+// that the loop in main still learns of its end.
+bool zatrzymaj(Proces proces) {
+    siginfo_t stan{};
+    return kill(proces, SIGSTOP) == 0 &&
+           waitid(P_PID, static_cast<id_t>(proces), &stan, WSTOPPED | WEXITED | WNOWAIT) == 0 &&
+           stan.si_code == CLD_STOPPED;
+}
+
+void wznow(Proces proces) {
+    kill(proces, SIGCONT);
+}
 #endif
 
 // Process p's k-th save (k from 1): values of different processes never meet, and each
@@ -112,11 +186,16 @@ int wartosc(int proces, int procesy, int zapis) {
     return zapis * procesy + proces;
 }
 
-// One game: what it loads at start-up, then one record after another in its own row, each saved
-// by the save a beaten record takes, as the game offers it. With a limit of a minute every save
-// takes its turn; with the game's own second, eight games saving back to back on a loaded
-// machine can keep one waiting longer, and the saves that then go ahead without the lock are
-// what the run checks too. Its exit code is how many of its saves did (at most 250).
+// Exit code of a process whose records never reached the file, even at its close.
+const int kNiezapisane = 251;
+
+// One game: what it loads at start-up, then one record after another in its own row, each
+// offered as the game offers a score at a game over, and at the end the last offer, as at the
+// game's close. With a limit of a minute every save takes its turn; with the game's own second,
+// eight games saving back to back on a loaded machine can keep one waiting longer, and that save
+// then writes nothing and leaves its record to the next offer. The close waits as long as the
+// game's does, and is tried again should a stopped saver outlast even that, which no record may
+// be lost to. Its exit code is how many of its saves gave up (at most 250), or kNiezapisane.
 int dziecko(int proces, int procesy, int zapisy, int limit) {
     int rekordy[5] = {0, 0, 0, 0, 0};
     {
@@ -125,18 +204,20 @@ int dziecko(int proces, int procesy, int zapisy, int limit) {
     }
     ZAPIS_PLIKU zapis;
     const int slot = proces % 5;
-    int bez_blokady = 0;
+    bool niezapisane = false;
+    int oddane = 0;
     for (int k = 1; k <= zapisy; ++k) {
-        const int wynik = wartosc(proces, procesy, k);
-        if (wynik > rekordy[slot]) {
-            rekordy[slot] = wynik;
-            bool bez = false;
-            zapisz_rekordy_scalone(zapis, rekordy, plik_rekordow, std::chrono::milliseconds(limit),
-                                   &bez);
-            bez_blokady += bez ? 1 : 0;
+        if (zaproponuj_wynik(zapis, rekordy, niezapisane, slot, wartosc(proces, procesy, k),
+                             plik_rekordow, std::chrono::milliseconds(limit)) &&
+            niezapisane) {
+            ++oddane;
         }
     }
-    return std::min(bez_blokady, 250);
+    const auto na_koniec = std::max(std::chrono::milliseconds(limit), limit_ostatniej_blokady);
+    for (int raz = 0; niezapisane && raz < 10; ++raz) {
+        zaproponuj_wynik(zapis, rekordy, niezapisane, slot, 0, plik_rekordow, na_koniec);
+    }
+    return niezapisane ? kNiezapisane : std::min(oddane, 250);
 }
 
 // The five values of a whole file: five lines, each a number and this system's line end.
@@ -167,8 +248,9 @@ int main(int argc, char** argv) {
     const int procesy = argc > 1 ? std::atoi(argv[1]) : 8;
     const int zapisy = argc > 2 ? std::atoi(argv[2]) : 200;
     const int limit = argc > 3 ? std::atoi(argv[3]) : 60000;
-    if (procesy < 1 || zapisy < 1 || limit < 1) {
-        std::cerr << "usage: stres_zapisu [processes [saves [lock limit in ms]]]\n";
+    const int przestoj = argc > 4 ? std::atoi(argv[4]) : 0;
+    if (procesy < 1 || zapisy < 1 || limit < 1 || przestoj < 0) {
+        std::cerr << "usage: stres_zapisu [processes [saves [lock limit in ms [stop in ms]]]]\n";
         return 2;
     }
     const std::string program = fs::absolute(argv[0]).string();
@@ -221,17 +303,57 @@ int main(int argc, char** argv) {
             widziane[i] = std::max(widziane[i], rekordy[i]);
         }
     };
+    // Process 0 stopped between its read and its replace: stopped at a moment of the reader's
+    // choosing, again and again, until its temporary file is there once it has stopped, and then
+    // held so. (Stopped only when the file was seen first, it would nearly always stop after
+    // the replace on a fast disk, where the file lives for microseconds.)
+    bool zatrzymany = false;
+    bool wznowiony = false;
+    auto od_zatrzymania = std::chrono::steady_clock::now();
+    const auto zatrzymuj = [&] {
+        const Proces cel = dzieci.front();
+        if (wznowiony) {
+            return;
+        }
+        if (zatrzymany) {
+            if (std::chrono::steady_clock::now() - od_zatrzymania >=
+                std::chrono::milliseconds(przestoj)) {
+                wznow(cel);
+                wznowiony = true;
+            }
+            return;
+        }
+        const std::string tymczasowy =
+            std::string(plik_rekordow) + "." + std::to_string(numer(cel)) + ".tmp";
+        if (!zatrzymaj(cel)) {
+            return;
+        }
+        if (fs::exists(tymczasowy)) {
+            zatrzymany = true;
+            od_zatrzymania = std::chrono::steady_clock::now();
+        } else {
+            wznow(cel);
+        }
+    };
+
     // Read while any of them still saves.
     int nieudane = 0;
-    long bez_blokady = 0;
+    int niezapisane = 0;
+    long oddane = 0;
+    const std::vector<Proces> wszystkie = dzieci;
     while (!dzieci.empty()) {
         czytaj();
+        if (przestoj > 0 && dzieci.front() == wszystkie.front()) {
+            zatrzymuj();
+        }
         przerwa();
         for (auto dziecko = dzieci.begin(); dziecko != dzieci.end();) {
             const auto koniec = koniec_procesu(*dziecko);
             if (koniec) {
                 if (*koniec >= 0 && *koniec <= 250) {
-                    bez_blokady += *koniec;
+                    oddane += *koniec;
+                } else if (*koniec == kNiezapisane) {
+                    ++niezapisane;
                 } else {
                     ++nieudane;
                 }
@@ -264,10 +386,14 @@ int main(int argc, char** argv) {
     }
 
     std::cout << procesy << " processes x " << zapisy << " saves, lock limit " << limit
-              << " ms, in " << sekundy << " s; " << bez_blokady
-              << " saves gave up on the lock and saved without it; " << odczyty
+              << " ms, in " << sekundy << " s; " << oddane
+              << " saves gave up on the lock and wrote nothing; " << odczyty
               << " reads of the file meanwhile (" << zajety << " times it could not be"
               << " opened), " << bledy << " faults seen\n";
+    if (przestoj > 0) {
+        std::cout << "process 0 " << (zatrzymany ? "was" : "was never") << " stopped for "
+                  << przestoj << " ms between its read and its replace\n";
+    }
     std::cout << "rows at the end:";
     for (int i = 0; i < 5; ++i) {
         std::cout << " " << koncowe[i] << " (highest given " << oczekiwane[i] << ")";
@@ -279,6 +405,14 @@ int main(int argc, char** argv) {
     bool dobrze = true;
     if (nieudane > 0) {
         std::cerr << nieudane << " saving processes failed\n";
+        dobrze = false;
+    }
+    if (niezapisane > 0) {
+        std::cerr << niezapisane << " saving processes never had their records saved\n";
+        dobrze = false;
+    }
+    if (przestoj > 0 && !zatrzymany) {
+        std::cerr << "process 0 was never caught between its read and its replace\n";
         dobrze = false;
     }
     if (bledy > 0 || odczyty == 0) {

@@ -367,7 +367,7 @@ zbuduj_i_testuj() {
             -DZELVON_TESTS=ON -DZELVON_SFML="$LINIA" -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
             "${bez_g[@]}" >/zelvon/cmake.log || { cat /zelvon/cmake.log; exit 1; }
         cmake --build /zelvon/budowa -j "$JOBS" --target zelvon $CELE \
-            testy_jednostkowe stres_zapisu testy_okna >/zelvon/budowa.log 2>&1 ||
+            testy_jednostkowe stres_zapisu rekordy_pliku testy_okna >/zelvon/budowa.log 2>&1 ||
             { tail -n 60 /zelvon/budowa.log; exit 1; }
         if grep -q "warning:" /zelvon/budowa.log; then
             grep -A3 "warning:" /zelvon/budowa.log
