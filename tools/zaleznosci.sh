@@ -8,6 +8,10 @@
 # of the unpacked sources; runs on one DEPS_DIR take turns.
 # Needs cmake, dpkg-dev and apt's keyrings, with mingw-w64 for windows and the X11, Xrandr, udev
 # and OpenGL development files for linux (tools/zelvon-dev installs them).
+# Beside the libraries the prefix keeps, in share/licencje/, what the notices of a game linked with
+# it are made from (tools/licencje/notki.sh): each source package's debian/copyright, and for each
+# static library its source package and version and, for each object in it, the files of that
+# source package the compiler read to make it (from the compiler's dependency files).
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
@@ -38,7 +42,7 @@ exec 8>>"$zal/zamek"
 flock -w 1800 8 || { komunikat "another build held $zal for too long"; exit 1; }
 
 # What the dependencies are built with: a change to any of it rebuilds them.
-klucz_wejscie=("${BASH_SOURCE[0]}")
+klucz_wejscie=("${BASH_SOURCE[0]}" "$root"/tools/freetype/*.h)
 [ "$cel" = linux ] || klucz_wejscie+=("$toolchain")
 klucz="$(cat "${klucz_wejscie[@]}" | sha256sum | cut -d' ' -f1)"
 
@@ -172,12 +176,13 @@ zaleznosc() {
     # third longer to compile (stb_image in SFML's image loader above all).
     local dziennik="$docelowy/budowa-$nazwa.log" budowa="$docelowy/budowa-$nazwa"
     local mapy="-ffile-prefix-map=$drzewo=. -ffile-prefix-map=$budowa=./build"
+    local flagi_c="$mapy ${FLAGI_C:-}"
     komunikat "building $nazwa for $cel (log: $dziennik)"
     rm -rf "$budowa"
     if ! {
         cmake -S "$drzewo" -B "$budowa" "${opcje_celu[@]}" -DCMAKE_BUILD_TYPE=Release \
             -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
-            -DCMAKE_C_FLAGS="$mapy" -DCMAKE_CXX_FLAGS="$mapy" \
+            -DCMAKE_C_FLAGS="$flagi_c" -DCMAKE_CXX_FLAGS="$mapy" \
             -DCMAKE_INSTALL_PREFIX="$prefiks" -DBUILD_SHARED_LIBS=OFF "$@" &&
             cmake --build "$budowa" -j "$jobs" &&
             cmake --install "$budowa"
@@ -186,7 +191,64 @@ zaleznosc() {
         komunikat "building $nazwa for $cel failed"
         exit 1
     fi
+    zapisz_pochodzenie "$drzewo" "$budowa"
     echo "$klucz $drzewo" >"$gotowe"
+}
+
+# For each static library a dependency installed: its source package and version, then one line a
+# member, "member<TAB>files", the files being the source package's files (relative to its tree)
+# that the compiler read to make that member, as its dependency file lists them. The member is
+# found among the build tree's objects by its bytes, so two objects of one name cannot be mixed
+# up. Headers of the system and of the other dependency are left to their own notices.
+zapisz_pochodzenie() {
+    local drzewo=$1 budowa=$2 pakiet wersja
+    local licencje="$prefiks/share/licencje"
+    pakiet="$(dpkg-parsechangelog -l "$drzewo/debian/changelog" -S Source)"
+    wersja="$(dpkg-parsechangelog -l "$drzewo/debian/changelog" -S Version)"
+    mkdir -p "$licencje/archiwa"
+    cp "$drzewo/debian/copyright" "$licencje/$pakiet.copyright"
+    local archiwum czlon obiekt kandydat czlony="$budowa/czlony" plik pliki
+    grep '\.a$' "$budowa/install_manifest.txt" | while IFS= read -r archiwum; do
+        if [ -n "$(ar t "$archiwum" | LC_ALL=C sort | uniq -d)" ]; then
+            komunikat "$archiwum holds two members of one name"
+            exit 1
+        fi
+        rm -rf "$czlony"
+        mkdir -p "$czlony"
+        (cd "$czlony" && ar x "$archiwum")
+        {
+            echo "$pakiet $wersja"
+            ar t "$archiwum" | while IFS= read -r czlon; do
+                obiekt=""
+                while IFS= read -r kandydat; do
+                    if cmp -s "$kandydat" "$czlony/$czlon"; then
+                        obiekt="$kandydat"
+                        break
+                    fi
+                done < <(find "$budowa" -path "$czlony" -prune -o -type f -name "$czlon" -print)
+                # A member that is not compiled code (FreeType's version resource) has no
+                # dependency file: it is listed without files.
+                pliki=""
+                if [ -n "$obiekt" ] && [ -f "$obiekt.d" ]; then
+                    pliki="$(sed -e '1s/^[^:]*://' -e 's/\\$//' "$obiekt.d" | tr -s ' \t' '\n' |
+                        while IFS= read -r plik; do
+                            case "$plik" in
+                                "$drzewo"/*) echo "${plik#"$drzewo"/}" ;;
+                                # Headers the build made from the tree's own (ftoption.h).
+                                "$budowa"/*) [ ! -f "$drzewo/${plik#"$budowa"/}" ] ||
+                                    echo "${plik#"$budowa"/}" ;;
+                            esac
+                        done | LC_ALL=C sort -u | tr '\n' ' ')"
+                elif [[ "$czlon" == *.o || "$czlon" == *.obj ]]; then
+                    komunikat "no object or dependency file in $budowa for $czlon of $archiwum"
+                    exit 1
+                fi
+                printf '%s\t%s\n' "$czlon" "${pliki% }"
+            done
+        } >"$licencje/archiwa/$(basename "$archiwum").tmp"
+        mv "$licencje/archiwa/$(basename "$archiwum").tmp" "$licencje/archiwa/$(basename "$archiwum")"
+    done
+    rm -rf "$czlony"
 }
 
 if ! zrodla_sa freetype || ! zrodla_sa libsfml; then
@@ -194,9 +256,10 @@ if ! zrodla_sa freetype || ! zrodla_sa libsfml; then
 fi
 
 # FreeType reads only the one TrueType font compiled into the game: no compressed or embedded
-# PNG glyphs, no shaping.
+# PNG glyphs, no shaping, and only the modules such a font needs (tools/freetype/).
 freetype="$(zrodla freetype)"
-zaleznosc freetype "$freetype" \
+FLAGI_C="-I$root/tools/freetype -include $root/tools/freetype/konfiguracja.h" \
+    zaleznosc freetype "$freetype" \
     -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 
@@ -212,11 +275,4 @@ if [ "$cel" = windows ]; then
     sed -i 's/"OpenGL32"/"opengl32"/' "$prefiks/lib/cmake/SFML/SFMLConfigDependencies.cmake"
 fi
 
-# The licences of what a game built on the prefix carries, as the sources state them, for the
-# packages and the read-me to quote.
-mkdir -p "$prefiks/share/licencje"
-cp "$sfml/license.md" "$prefiks/share/licencje/SFML.txt"
-cp "$freetype/docs/FTL.TXT" "$prefiks/share/licencje/FreeType.txt"
-# FreeType's own copy of zlib, whose header holds its notice and licence.
-cp "$freetype/src/gzip/zlib.h" "$prefiks/share/licencje/zlib.h"
 echo "$prefiks"

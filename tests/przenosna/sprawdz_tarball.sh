@@ -25,9 +25,9 @@ blad() {
 
 zawartosc="$(cd "$katalog" && find . -mindepth 1 -printf '%M %P\n' | LC_ALL=C sort -k2 | tr '\n' ';')"
 oczekiwana=""
-for wpis in "drwxr-xr-x $folder" "-rw-r--r-- $folder/FreeType-LICENSE.txt" \
+for wpis in "drwxr-xr-x $folder" \
     "-rw-r--r-- $folder/LICENSE" "-rw-r--r-- $folder/LiberationSans-LICENSE.txt" \
-    "-rw-r--r-- $folder/README.txt" "-rw-r--r-- $folder/SFML-LICENSE.txt" \
+    "-rw-r--r-- $folder/README.txt" "-rw-r--r-- $folder/THIRD-PARTY-NOTICES.txt" \
     "-rwxr-xr-x $folder/add-to-menu.sh" "-rwxr-xr-x $folder/uruchom-z-menu" \
     "-rwxr-xr-x $folder/zelvon" "-rw-r--r-- $folder/zelvon-128.png" \
     "-rw-r--r-- $folder/zelvon-256.png" "-rw-r--r-- $folder/zelvon-48.png" \
@@ -43,6 +43,10 @@ czytaj="$katalog/$folder/README.txt"
 if [ -f "$czytaj" ]; then
     grep -qx "Zelvon $wersja" "$czytaj" || blad "README.txt does not name version $wersja"
     grep -q '\./add-to-menu\.sh --remove' "$czytaj" || blad "README.txt does not tell the menu script"
+    # Where the notices are, and FreeType's credit with a year, as its licence asks.
+    grep -q 'THIRD-PARTY-NOTICES\.txt' "$czytaj" || blad "README.txt does not point to the notices"
+    grep -q 'copyright (C) [0-9]\{4\} The FreeType Project' "$czytaj" ||
+        blad "README.txt does not give FreeType's credit with its year"
     if grep -nE '%APPDATA%|zelvon\.exe|^\[(linux|windows|all)\]$' "$czytaj"; then
         blad "README.txt holds the lines above, which are not the Linux game's"
     fi

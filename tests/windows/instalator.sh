@@ -84,9 +84,15 @@ wartosc() {
 # Given a file, writes the shortcut's target and working directory into it.
 sprawdz_instalacje() {
     local plik zapisz_skrot="${1:-}"
-    for plik in zelvon.exe README.txt LICENSE.txt LiberationSans-LICENSE.txt uninstall.exe; do
+    for plik in zelvon.exe README.txt LICENSE.txt LiberationSans-LICENSE.txt \
+        THIRD-PARTY-NOTICES.txt uninstall.exe; do
         [ -s "$program/$plik" ] || blad "no $plik in $program"
     done
+    # The notices of what is linked into the exe, as the build made them for it.
+    if [ -f "$program/THIRD-PARTY-NOTICES.txt" ]; then
+        cmp -s "$program/THIRD-PARTY-NOTICES.txt" "$(dirname "$setup")/gracz/THIRD-PARTY-NOTICES.txt" ||
+            blad "the installed THIRD-PARTY-NOTICES.txt is not the one built for the exe"
+    fi
     if [ -f "$program/zelvon.exe" ]; then
         cmp -s "$program/zelvon.exe" "$(dirname "$setup")/zelvon.exe" ||
             blad "the installed zelvon.exe is not the one built"

@@ -3,7 +3,9 @@
 # package, the Windows exe, zip and setup program, the portable game's tarball and its package are
 # built a second time from a copy of the sources in other directories and compared with the first
 # build's. The static dependencies of the first builds are reused (they are not release files), so
-# the test costs one build of the game for each kind.
+# the test costs one build of the game for each kind. The release's build information is then
+# written for the first build's release files and checked, as a rebuild checks it, against this
+# machine's packages and the second build's files (tools/wydanie/informacje.sh).
 #   powtarzalnosc.sh SOURCE_DIR BUILD_DIR BUILD_TYPE [WINDOWS_BUILD_DIR [PORTABLE_BUILD_DIR]]
 # An empty WINDOWS_BUILD_DIR leaves the Windows game out.
 # On a mismatch it prints what differs: diffoscope's report when it is installed, else cmp's.
@@ -123,5 +125,28 @@ for ((i = 0; i < ${#pary[@]}; i += 2)); do
     fi
 done
 [ "$rozne" -eq 0 ] || exit 1
+
+echo "== the build information of the first build's release files, against the second build"
+mkdir -p "$praca/pierwsze" "$praca/drugie"
+for ((i = 0; i < ${#pary[@]}; i += 2)); do
+    case "$(basename "${pary[i]}")" in
+        zelvon[-_]*)
+            cp "${pary[i]}" "$praca/pierwsze/"
+            cp "${pary[i + 1]}" "$praca/drugie/"
+            ;;
+    esac
+done
+wersja="$(sed -n 's/^project(zelvon VERSION \([0-9.]*\) .*/\1/p' "$zrodla/CMakeLists.txt")"
+commit="$(git -C "$zrodla" rev-parse HEAD 2>/dev/null || echo unknown)"
+prefiksy=()
+[ -z "$windows" ] || prefiksy+=(--windows "$(cat "$windows/zalezosci-katalog")/windows/prefiks")
+[ -z "$przenosna" ] || prefiksy+=(--linux "$(cat "$przenosna/zalezosci-katalog")/linux/prefiks")
+informacje="$praca/pierwsze/zelvon-$wersja.buildinfo"
+bash "$zrodla/tools/wydanie/informacje.sh" zapisz "$informacje" "$praca/pierwsze" "$commit" \
+    "$wersja" "$SOURCE_DATE_EPOCH" "${prefiksy[@]}"
+if ! bash "$zrodla/tools/wydanie/informacje.sh" sprawdz "$informacje" "$praca/drugie"; then
+    echo "FAIL: the build information does not check against this machine and the second build"
+    exit 1
+fi
 echo "reproduced in $((SECONDS - poczatek)) s"
 rm -rf "$praca"

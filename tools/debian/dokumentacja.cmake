@@ -1,5 +1,5 @@
-# The manual page, the changelog and the copyright file, installed with the game; included from
-# the top-level CMakeLists.txt, so paths are relative to the repository's root.
+# The manual page, changelog, copyright file and AppStream data that are installed with the game.
+# Included from the top-level CMakeLists.txt, so paths are relative to the repository's root.
 # Debian wants the manual page and the changelog compressed, reproducibly (no name or time in
 # the gzip header), and the copyright file in its machine-readable form; the licence texts in
 # it are taken from LICENSE and from the font's own licence file rather than copied by hand.
@@ -39,76 +39,20 @@ string(REGEX REPLACE "(\n \\.)+$" "" ZELVON_TEKST_OFL "${ZELVON_TEKST_OFL}")
 zelvon_czytaj(tools/debian/copyright.in copyright)
 string(CONFIGURE "${copyright}" copyright @ONLY)
 
-# A licence text as a copyright file's paragraph: each line indented, blank lines as " .".
-function(zelvon_akapit tekst wynik)
-  string(STRIP "${tekst}" tekst)
-  string(REGEX REPLACE "\n[ \t]*\n" "\n.\n" tekst "${tekst}")
-  string(REGEX REPLACE "\n[ \t]*\n" "\n.\n" tekst "${tekst}")
-  string(REGEX REPLACE "\n" "\n " tekst " ${tekst}")
-  set(${wynik} "${tekst}" PARENT_SCOPE)
-endfunction()
-# The portable game has SFML and FreeType linked in, so their licences and notices go with it,
-# taken from the licence files the prefix keeps from Debian's source trees.
+# The portable game has SFML, FreeType and parts of the C and C++ runtime linked in: its copyright
+# file adds their notices to the game's own, made at build time from what the link took (the
+# top-level CMakeLists.txt, tools/licencje/notki.sh). lintian finds FreeType inside the binary.
 if(ZELVON_PRZENOSNA_PREFIKS)
-  set(licencje "${ZELVON_PRZENOSNA_PREFIKS}/share/licencje")
-  file(READ "${licencje}/SFML.txt" sfml)
-  string(REGEX MATCH "Copyright \\(C\\) ([0-9-]+) ([^\n]*) - " _ "${sfml}")
-  set(prawa_sfml "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
-  # Only the licence itself: the rest lists libraries of modules the game leaves out.
-  zelvon_wytnij("${sfml}" "laurent@sfml-dev.org\n" "\n## " sfml)
-  zelvon_akapit("${sfml}" tekst_sfml)
-  file(READ "${ZELVON_PRZENOSNA_PREFIKS}/include/freetype2/freetype/freetype.h" naglowek)
-  string(REGEX MATCH "Copyright \\(C\\) ([0-9-]+) by\n \\* ([^\n]*)\\." _ "${naglowek}")
-  set(prawa_freetype "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
-  string(REGEX MATCH "FREETYPE_MAJOR +([0-9]+).*FREETYPE_MINOR +([0-9]+).*FREETYPE_PATCH +([0-9]+)"
-    _ "${naglowek}")
-  set(wersja_freetype "${CMAKE_MATCH_1}.${CMAKE_MATCH_2}.${CMAKE_MATCH_3}")
-  file(READ "${licencje}/zlib.h" zlib)
-  string(REGEX MATCH "Copyright \\(C\\) ([0-9-]+) ([^\n]*)" _ "${zlib}")
-  set(prawa_zlib "${CMAKE_MATCH_1} ${CMAKE_MATCH_2}")
-  file(READ "${licencje}/FreeType.txt" ftl)
-  zelvon_akapit("${ftl}" tekst_ftl)
-  if(NOT prawa_sfml MATCHES "^[0-9]" OR NOT prawa_freetype MATCHES "^[0-9]"
-     OR NOT prawa_zlib MATCHES "^[0-9]")
-    message(FATAL_ERROR "No copyright notice found in the licences under ${licencje}")
-  endif()
-  string(APPEND copyright "
-Files: debian-source:libsfml/*
-Copyright: ${prawa_sfml}
-Comment: SFML ${SFML_VERSION_MAJOR}.${SFML_VERSION_MINOR}.${SFML_VERSION_PATCH}, its graphics, window and system
- modules, built from Debian's source package libsfml and linked statically into
- /usr/games/zelvon.
-License: Zlib
-
-Files: debian-source:freetype/*
-Copyright: ${prawa_freetype}
-Comment: FreeType ${wersja_freetype}, built from Debian's source package freetype and linked
- statically into /usr/games/zelvon. FreeType is offered under the FreeType
- License or the GPL-2; this program takes it under the FreeType License.
-License: FTL
-
-Files: debian-source:freetype/src/gzip/*
-Copyright: ${prawa_zlib}
-Comment: The copy of zlib inside FreeType, linked in with it.
-License: Zlib
-
-License: Zlib
-${tekst_sfml}
-
-License: FTL
-${tekst_ftl}
-")
-  # lintian finds FreeType inside the binary, and the zlib FreeType carries for its gzip module.
+  file(CONFIGURE OUTPUT "${ZELVON_PAKIET}/copyright.gry" CONTENT "${copyright}")
   file(WRITE "${ZELVON_PAKIET}/lintian-overrides"
     "# SFML 2 is linked in, and FreeType with it: Debian after 13 has no SFML 2 to link from the\n"
     "# system, and an SFML built static takes a static FreeType.\n"
-    "zelvon: embedded-library freetype [usr/games/zelvon]\n"
-    "# FreeType's own copy of zlib, for fonts in gzip files, comes in with FreeType.\n"
-    "zelvon: embedded-library zlib [usr/games/zelvon]\n")
+    "zelvon: embedded-library freetype [usr/games/zelvon]\n")
   install(FILES "${ZELVON_PAKIET}/lintian-overrides" DESTINATION "${CMAKE_INSTALL_DATADIR}/lintian/overrides"
     RENAME zelvon)
+else()
+  file(CONFIGURE OUTPUT "${ZELVON_PAKIET}/copyright" CONTENT "${copyright}")
 endif()
-file(CONFIGURE OUTPUT "${ZELVON_PAKIET}/copyright" CONTENT "${copyright}")
 
 # Each Debian release gets a package of its own, its version naming the release it was built
 # on (1.0.0-1~deb12, 1.0.0-1~deb13), so packages for several can sit side by side. The release is
@@ -146,22 +90,34 @@ set(ZELVON_DEBIAN_KODOWA "${kodowa_maszyny}" CACHE STRING
 zelvon_wersja_pakietu("${ZELVON_DEBIAN}" ZELVON_WERSJA_PAKIETU)
 string(REPLACE "${PROJECT_VERSION}-" "" ZELVON_REWIZJA_DEBIANA "${ZELVON_WERSJA_PAKIETU}")
 
-# The changelog's newest entry and the AppStream data's newest release name this version. A
-# package with a Debian revision keeps changelog.Debian, whose newest entry is the package's
-# own version and release.
+# The version is set in one place, project() in CMakeLists.txt: the changelog's newest entry and
+# the AppStream data's newest release say @PROJECT_VERSION@, filled in here, and the entries of
+# the releases before carry their own. An older entry of this very version means that version was
+# released already and project() was not moved on. A package with a Debian revision keeps
+# changelog.Debian, whose newest entry is the package's own version and release.
 zelvon_czytaj(tools/debian/changelog.in changelog)
+zelvon_czytaj(tools/pulpit/zelvon.metainfo.xml metainfo)
 string(REGEX MATCH "^zelvon \\(([^)]*)\\)" _ "${changelog}")
 set(wersja_changelog "${CMAKE_MATCH_1}")
+string(REGEX MATCH "<release version=\"([^\"]*)\"" _ "${metainfo}")
+if(NOT wersja_changelog STREQUAL "@PROJECT_VERSION@" OR NOT CMAKE_MATCH_1 STREQUAL "@PROJECT_VERSION@")
+  message(FATAL_ERROR "The newest entry of tools/debian/changelog.in (now ${wersja_changelog}) "
+    "and of the releases in tools/pulpit/zelvon.metainfo.xml (now ${CMAKE_MATCH_1}) name the "
+    "coming release as @PROJECT_VERSION@, the version in project()")
+endif()
+string(FIND "${changelog}" "\nzelvon (${PROJECT_VERSION})" starszy_changelog)
+string(FIND "${metainfo}" "<release version=\"${PROJECT_VERSION}\"" starsze_wydanie)
+if(NOT starszy_changelog EQUAL -1 OR NOT starsze_wydanie EQUAL -1)
+  message(FATAL_ERROR "Version ${PROJECT_VERSION} was released already (an older entry of "
+    "tools/debian/changelog.in or tools/pulpit/zelvon.metainfo.xml names it): set the coming "
+    "release's version in project() in CMakeLists.txt")
+endif()
 string(REGEX REPLACE "^zelvon \\([^)]*\\) [^;]*;"
   "zelvon (${ZELVON_WERSJA_PAKIETU}) ${ZELVON_DEBIAN_KODOWA};" changelog "${changelog}")
 file(CONFIGURE OUTPUT "${ZELVON_PAKIET}/changelog.Debian" CONTENT "${changelog}")
-zelvon_czytaj(tools/pulpit/zelvon.metainfo.xml metainfo)
-string(REGEX MATCH "<release version=\"([^\"]*)\"" _ "${metainfo}")
-if(NOT wersja_changelog STREQUAL PROJECT_VERSION OR NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
-  message(FATAL_ERROR "Version ${PROJECT_VERSION} needs an entry of its own at the top of "
-    "tools/debian/changelog.in (now ${wersja_changelog}) and of the releases in "
-    "tools/pulpit/zelvon.metainfo.xml (now ${CMAKE_MATCH_1})")
-endif()
+file(CONFIGURE OUTPUT "${ZELVON_PAKIET}/zelvon.metainfo.xml" CONTENT "${metainfo}" @ONLY)
+install(FILES "${ZELVON_PAKIET}/zelvon.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo"
+  RENAME ${ZELVON_ID}.metainfo.xml)
 
 find_program(GZIP gzip REQUIRED)
 add_custom_command(

@@ -1,9 +1,9 @@
 # Text files for players, made at build time: the player's read-me (docs/czytaj_gracza.txt) with
 # the lines of one system, and the licences beside it; for Windows in CR LF, as Notepad shows them.
 #   cmake -DWEJSCIE="a.txt|b.txt" -DWYJSCIE=out.txt -DPROJECT_VERSION=1.2.3 -DSYSTEM=windows|linux
-#         -P tools/generatory/pliki_gracza.cmake
+#         [-DROK_FREETYPE=2022] -P tools/generatory/pliki_gracza.cmake
 # Joins the inputs (LF or CR LF) into one output, a blank line between them, and fills in
-# @PROJECT_VERSION@. In an input, a line holding only [linux], [windows] or [all] starts lines
+# @PROJECT_VERSION@ and @ROK_FREETYPE@ (the year of the FreeType linked into the game). In an input, a line holding only [linux], [windows] or [all] starts lines
 # for that system alone or for every one; an input's opening '#' lines are its own comment.
 cmake_minimum_required(VERSION 3.16)
 
@@ -47,6 +47,10 @@ foreach(plik IN LISTS WEJSCIE)
   string(REGEX REPLACE "^(#[^\n]*\n)+" "" czesc "${czesc}")
   dla_systemu("${czesc}" czesc)
   string(REPLACE "@PROJECT_VERSION@" "${PROJECT_VERSION}" czesc "${czesc}")
+  if(czesc MATCHES "@ROK_FREETYPE@" AND NOT ROK_FREETYPE MATCHES "^[0-9]+$")
+    message(FATAL_ERROR "${plik} asks for @ROK_FREETYPE@, and ROK_FREETYPE is '${ROK_FREETYPE}'")
+  endif()
+  string(REPLACE "@ROK_FREETYPE@" "${ROK_FREETYPE}" czesc "${czesc}")
   if(NOT tresc STREQUAL "")
     string(APPEND tresc "\n\n")
   endif()

@@ -3,7 +3,8 @@
 ; Every input comes from the build as a define, so nothing here names a build machine's path:
 ;   makensis -DWERSJA=1.2.3 -DGRA=zelvon.exe -DPLIKI=dir -DLICENCJE=licencje.txt \
 ;            -DIKONA=zelvon.ico -DWYJSCIE=setup.exe instalator.nsi
-; PLIKI holds the player's README.txt, LICENSE.txt and LiberationSans-LICENSE.txt.
+; PLIKI holds the player's README.txt, LICENSE.txt, LiberationSans-LICENSE.txt and the notices of
+; the third-party code linked into the game, THIRD-PARTY-NOTICES.txt; LICENCJE all the licences.
 
 !macro wymagane ZMIENNA
   !ifndef ${ZMIENNA}
@@ -85,6 +86,7 @@ Section
   File "/oname=README.txt" "${PLIKI}/README.txt"
   File "/oname=LICENSE.txt" "${PLIKI}/LICENSE.txt"
   File "/oname=LiberationSans-LICENSE.txt" "${PLIKI}/LiberationSans-LICENSE.txt"
+  File "/oname=THIRD-PARTY-NOTICES.txt" "${PLIKI}/THIRD-PARTY-NOTICES.txt"
   WriteUninstaller "$INSTDIR\${ODINSTALUJ}"
 
   ; The shortcut's "Start in" is the folder it is created from: the game keeps wyniki.dat in
@@ -116,6 +118,7 @@ Section "Uninstall"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
   Delete "$INSTDIR\LiberationSans-LICENSE.txt"
+  Delete "$INSTDIR\THIRD-PARTY-NOTICES.txt"
   Delete "$INSTDIR\${ODINSTALUJ}"
   RMDir "$INSTDIR"
   DeleteRegKey HKCU "${KLUCZ_ODINSTALOWANIA}"

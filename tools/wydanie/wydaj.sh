@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Every release file of the checked-out commit, built from that commit's tree alone, into one
-# directory with SHA256SUMS over them. Two clean clones of one commit give the same bytes wherever
-# they lie: times come from the commit (SOURCE_DATE_EPOCH), and no path, user or host gets into
-# a file (the flags and packing rules in CMakeLists.txt and tools/windows/spakuj_zip.sh).
+# directory with SHA256SUMS over them and the build information beside it
+# (zelvon-<version>.buildinfo, tools/wydanie/informacje.sh): what each file was built with. Two
+# clean clones of one commit give the same bytes wherever they lie, built with the same packages
+# and sources: times come from the commit (SOURCE_DATE_EPOCH), and no path, user or host gets
+# into a file (the flags and packing rules in CMakeLists.txt and tools/windows/spakuj_zip.sh).
 #   tools/wydanie/wydaj.sh DIST_DIR
 # Builds in ZELVON_RELEASE_BUILD_DIR (build-release/ by default), afresh each time except for
 # the static SFML and FreeType of the Windows and the portable game (zalezosci/), which stay there
@@ -69,7 +71,12 @@ komunikat "building the portable Linux game"
 komunikat "building the Debian 13 package"
 bash "$src/tools/korzenie/korzenie.sh" paczka "$rel/debian13" "$dist"
 
-(cd "$dist" && sha256sum -- *) >"$rel/SHA256SUMS"
+(cd "$dist" && sha256sum -- zelvon[-_]*) >"$rel/SHA256SUMS"
 mv "$rel/SHA256SUMS" "$dist/SHA256SUMS"
+# What they were built with, beside the sums and not among them: it names this machine's
+# packages, which another machine may have in other versions and still build the same bytes.
+bash "$src/tools/wydanie/informacje.sh" zapisz "$dist/zelvon-$wersja.buildinfo" "$dist" "$commit" \
+    "$wersja" "$SOURCE_DATE_EPOCH" --windows "$ZELVON_ZALEZNOSCI/windows/prefiks" \
+    --linux "$ZELVON_ZALEZNOSCI/linux/prefiks" --korzen "$rel/debian13/budowa"
 komunikat "done in $((SECONDS - poczatek)) s:"
-(cd "$dist" && ls -l -- * && cat SHA256SUMS) >&2
+(cd "$dist" && ls -l -- zelvon[-_]* SHA256SUMS && cat SHA256SUMS) >&2

@@ -1,0 +1,236 @@
+#!/usr/bin/env bash
+# What a player downloads carries the notices of everything linked into its game: for each
+# archive member and object the linker's map says the link took, read here on its own, the
+# notices file in the download must hold what the Debian copyright of its package says of it.
+#   sprawdz_notki.sh MAP DOWNLOAD...
+# MAP is the linker's map of the game's link, in the build directory the link ran in. A DOWNLOAD
+# is the Windows zip or the portable tarball (THIRD-PARTY-NOTICES.txt in its folder) or the
+# portable Debian package (/usr/share/doc/zelvon/copyright). Archives of the static SFML and
+# FreeType are known by the record beside them (share/licencje, tools/zaleznosci.sh), whose
+# files of each member are checked against the source package's debian/copyright by the format's
+# own rule (the last Files paragraph matching a file governs it); anything else must belong to
+# an installed Debian package, whose copyright file the notices must hold whole. Beside that,
+# the notices each licence asks for by name, when what needs it is linked.
+set -euo pipefail
+
+[ $# -ge 2 ] || { echo "usage: sprawdz_notki.sh MAP DOWNLOAD..." >&2; exit 2; }
+mapa="$(realpath "$1")"
+shift
+budowa="$(dirname "$mapa")"
+[ -f "$mapa" ] || { echo "FAIL: no $mapa (the static build's link writes it)"; exit 1; }
+praca="$(mktemp -d)"
+trap 'rm -rf "$praca"' EXIT
+
+bledy=0
+blad() {
+    echo "FAIL: $*"
+    bledy=$((bledy + 1))
+}
+
+# Lines as both sides are compared: no CR, no white space at the ends, no empty or " ." lines
+# (a Debian copyright file indents a licence's text and writes its blank lines so).
+normalne() {
+    tr -d '\r' | sed -e 's/^[[:space:]]*//' -e 's/[[:space:]]*$//' | grep -v -x -e '' -e '\.' || true
+}
+
+# --- What the link took, from the map ----------------------------------------------------------
+# In the section of archive members, each one starts a line: "archive(member)".
+sed -n '/^Archive member included to satisfy reference by file/,/^Discarded input sections/p' \
+    "$mapa" | grep -o '^[^[:space:]]*\.a([^)]*)' | LC_ALL=C sort -u >"$praca/czlony" || true
+# Objects loaded whole.
+sed -n 's/^LOAD \(.*\.o\(bj\)\?\)$/\1/p' "$mapa" | LC_ALL=C sort -u >"$praca/obiekty"
+[ -s "$praca/czlony" ] || { echo "FAIL: the map lists no archive member"; exit 1; }
+
+# Each third-party input as "kind<TAB>archive or object<TAB>where<TAB>member": kind "zrodlo" for
+# the static dependencies (where: their record), "pakiet" for a Debian package's (where: it); the
+# member last, as an object has none.
+: >"$praca/obce"
+declare -A pakiety  # a path's package, asked of dpkg once
+while IFS= read -r wejscie; do
+    if [[ "$wejscie" == *")" ]]; then
+        sciezka="${wejscie%%(*}"
+        czlon="${wejscie#*(}"
+        czlon="${czlon%)}"
+    else
+        sciezka="$wejscie"
+        czlon=""
+    fi
+    [[ "$sciezka" == /* ]] || sciezka="$budowa/$sciezka"
+    zapis="$(dirname "$sciezka")/../share/licencje/archiwa/$(basename "$sciezka")"
+    if [ -f "$zapis" ]; then
+        printf 'zrodlo\t%s\t%s\t%s\n' "$(basename "$sciezka")" "$(realpath "$zapis")" "$czlon" >>"$praca/obce"
+        continue
+    fi
+    [[ "$(realpath -m "$sciezka")" != "$budowa"/* ]] || continue
+    pakiet="${pakiety[$sciezka]:-}"
+    [ -n "$pakiet" ] || for k in "$(realpath -s -m "$sciezka")" "$(realpath -m "$sciezka")"; do
+        for p in "$k" "${k#/usr}"; do
+            pakiet="$(dpkg-query -S "$p" 2>/dev/null | sed -n "s|^\([^ ,]*\): $p\$|\1|p" | head -n 1)"
+            [ -z "$pakiet" ] || break 2
+        done
+    done
+    pakiety[$sciezka]="$pakiet"
+    if [ -z "$pakiet" ]; then
+        blad "the link took $wejscie, which is neither the game's, nor a static dependency's, nor a Debian package's"
+        continue
+    fi
+    printf 'pakiet\t%s\t%s\t%s\n' "$(basename "$sciezka")" "$pakiet" "$czlon" >>"$praca/obce"
+done < <(cat "$praca/czlony" "$praca/obiekty")
+
+# --- What the notices must hold for each ---------------------------------------------------------
+# Debian's rule for a machine-readable copyright file: of the Files paragraphs whose patterns
+# match a file, the last one governs it. For the files of one source package's linked members,
+# prints each governing paragraph's Copyright lines and the text of each licence it names (its
+# own, or the stand-alone paragraph's): the lines its notice is made of. The patterns are taken
+# as bash patterns, where * and ? mean what the format means and [ is made plain.
+wymagane_zrodla() {  # COPYRIGHT FILES_FILE
+    local copyright="$1" plik i n wzor nazwa p
+    rm -rf "$praca/par"
+    mkdir -p "$praca/par"
+    awk -v d="$praca/par" 'BEGIN { n = 1 } /^[[:space:]]*$/ { if (m) n++; m = 0; next }
+        { m = 1; print > (d "/" n) }' "$copyright"
+    n="$(find "$praca/par" -type f | wc -l)"
+    local numery=() wzorce=()
+    for ((i = 1; i <= n; i++)); do
+        while read -r -a wiersz; do
+            for wzor in "${wiersz[@]}"; do
+                numery+=("$i")
+                wzorce+=("${wzor//[/\\[}")
+            done
+        done < <(pole "$praca/par/$i" Files | sed '1s/^[^:]*://')
+    done
+    : >"$praca/rzadzace"
+    while read -r plik; do
+        for ((i = ${#wzorce[@]} - 1; i >= 0; i--)); do
+            # shellcheck disable=SC2053  # the pattern is meant as a pattern
+            if [[ "$plik" == ${wzorce[i]} ]]; then
+                echo "${numery[i]}" >>"$praca/rzadzace"
+                continue 2
+            fi
+        done
+        blad "no Files paragraph of $copyright covers $plik"
+    done <"$2"
+    LC_ALL=C sort -un -o "$praca/rzadzace" "$praca/rzadzace"
+    while read -r i; do
+        pole "$praca/par/$i" Copyright
+        licencja="$(pole "$praca/par/$i" License | sed '1s/^[^:]*:[[:space:]]*//')"
+        if [ "$(wc -l <<<"$licencja")" -gt 1 ]; then
+            tail -n +2 <<<"$licencja"
+            continue
+        fi
+        # "A and B", "A or B": each one's stand-alone paragraph.
+        sed -e 's/ and /\n/g' -e 's/ or /\n/g' -e 's/, /\n/g' <<<"$licencja" | while read -r nazwa; do
+            [ -n "$nazwa" ] || continue
+            for p in "$praca"/par/*; do
+                if ! grep -qi '^Files:' "$p" && [ "$(head -n 1 "$p" | tr '[:upper:]' '[:lower:]' |
+                    sed 's/[[:space:]]*$//')" = "license: $(tr '[:upper:]' '[:lower:]' <<<"$nazwa")" ]; then
+                    tail -n +2 "$p"
+                fi
+            done
+        done
+    done <"$praca/rzadzace"
+}
+pole() {  # FILE FIELD -> the field's lines as they stand, its name included
+    awk -v p="$2" 'tolower($0) ~ ("^" tolower(p) ":") { w = 1; print; next }
+        /^[^[:space:]]/ { w = 0 } w' "$1"
+}
+
+# The notices named by what they are for: when the linked "archive(member)" or object (without its
+# directory) matches the pattern, the notices must hold the text. FreeType's licence asks for
+# its credit; the drivers of bitmap fonts, their decompressors and FreeType's hash table carry
+# notices of their own; SFML's images come with stb_image; mingw-w64's runtime is under the ZPL,
+# its number conversions (gdtoa, which printf and strtod use) under Lucent's notice; GCC's
+# runtime under its exception; the C library's start-up files under glibc's licence.
+cat >"$praca/nazwane" <<'KONIEC'
+^libfreetype\.a\(	The FreeType Project LICENSE
+^libfreetype\.a\(ftbase\.	Computing Research Labs, New Mexico State University
+^libfreetype\.a\((bdf|pcf)\.	Francesco Zappa Nardelli
+^libfreetype\.a\(pcf\.	The Open Group
+^libfreetype\.a\(ftgzip\.	Jean-loup Gailly and Mark Adler
+^libfreetype\.a\(ftlzw\.	Albert Chin-A-Young
+^libsfml-[a-z]+-s\.a\(	Laurent Gomila
+^libsfml-graphics-s\.a\(ImageLoader\.	Sean Barrett
+^(libmingw32|libmingwex|libmsvcrt)\.a\(|^crt2\.o$	License: ZPL-2.1
+^libmingwex\.a\(.*-(dmisc|dtoa|g__fmt|g_dfmt|g_ffmt|g_xfmt|gdtoa|gethex|gmisc|hd_init|hexnan|misc|smisc|strtod|strtodg|strtodnrp|strtof|strtopx|sum|ulp)\.o\)	Lucent Technologies
+^lib(stdc\+\+|gcc|gcc_eh)\.a\(|^crtbegin	GCC RUNTIME LIBRARY EXCEPTION
+^libc_nonshared\.a\(|^S?crt1\.o$	This is the Debian prepackaged version of the GNU C Library
+KONIEC
+
+: >"$praca/wymagane"
+# The static dependencies: one source package's linked members together.
+awk -F'\t' '$1 == "zrodlo" { print $3 }' "$praca/obce" | LC_ALL=C sort -u >"$praca/zapisy"
+for copyright in $(while read -r zapis; do
+    echo "$(dirname "$(dirname "$zapis")")/$(head -n 1 "$zapis" | cut -d' ' -f1).copyright"
+done <"$praca/zapisy" | LC_ALL=C sort -u); do
+    : >"$praca/pliki"
+    while IFS=$'\t' read -r _ archiwum zapis czlon; do
+        [ "$(dirname "$(dirname "$zapis")")/$(head -n 1 "$zapis" | cut -d' ' -f1).copyright" = \
+            "$copyright" ] || continue
+        pliki="$(awk -F'\t' -v c="$czlon" 'NR > 1 && $1 == c { print $2 }' "$zapis")"
+        [ -n "$pliki" ] || blad "$archiwum($czlon): its record lists no files it was compiled from"
+        tr ' ' '\n' <<<"$pliki" >>"$praca/pliki"
+    done < <(awk -F'\t' '$1 == "zrodlo"' "$praca/obce")
+    sed -i '/^$/d' "$praca/pliki"
+    LC_ALL=C sort -u -o "$praca/pliki" "$praca/pliki"
+    wymagane_zrodla "$copyright" "$praca/pliki" >>"$praca/wymagane"
+done
+# The system's packages: their copyright files whole.
+awk -F'\t' '$1 == "pakiet" { print $3 }' "$praca/obce" | LC_ALL=C sort -u | while read -r pakiet; do
+    cat "/usr/share/doc/${pakiet%%:*}/copyright"
+done >>"$praca/wymagane"
+normalne <"$praca/wymagane" | LC_ALL=C sort -u >"$praca/wymagane.n"
+
+# What the link took without directories, for the notices named below.
+sed 's|^.*/||' "$praca/czlony" "$praca/obiekty" >"$praca/nazwy_wejsc"
+
+# --- Each download --------------------------------------------------------------------------------
+for pobranie in "$@"; do
+    echo "== $(basename "$pobranie")"
+    rm -rf "$praca/rozpakowane"
+    mkdir -p "$praca/rozpakowane"
+    case "$pobranie" in
+        *.zip | *.tar.gz)
+            pobranie="$(realpath "$pobranie")"
+            (cd "$praca/rozpakowane" && cmake -E tar xf "$pobranie")
+            notki="$(find "$praca/rozpakowane" -mindepth 2 -maxdepth 2 -name THIRD-PARTY-NOTICES.txt)"
+            ;;
+        *.deb)
+            dpkg-deb -x "$pobranie" "$praca/rozpakowane"
+            notki="$praca/rozpakowane/usr/share/doc/zelvon/copyright"
+            ;;
+        *) blad "$pobranie is no download this test knows"; continue ;;
+    esac
+    if [ -z "$notki" ] || [ ! -s "$notki" ]; then
+        blad "$(basename "$pobranie") carries no notices of the third-party code linked into its game"
+        continue
+    fi
+    normalne <"$notki" | LC_ALL=C sort -u >"$praca/notki.n"
+    brak="$(LC_ALL=C comm -23 "$praca/wymagane.n" "$praca/notki.n")"
+    if [ -n "$brak" ]; then
+        blad "$(basename "$pobranie")'s notices lack these lines of what is linked in:"
+        head -n 20 <<<"$brak"
+    fi
+    # The list of what was linked: every archive and member by name.
+    while IFS=$'\t' read -r _ archiwum _ czlon; do
+        for nazwa in "$archiwum" $czlon; do
+            grep -qF -- "$nazwa" "$notki" || echo "$archiwum	$nazwa"
+        done
+    done <"$praca/obce" | LC_ALL=C sort -u >"$praca/nienazwane"
+    while IFS=$'\t' read -r archiwum nazwy; do
+        blad "$(basename "$pobranie")'s notices do not name what the link took of $archiwum: $nazwy"
+    done < <(awk -F'\t' '{ n[$1] = n[$1] " " $2 } END { for (a in n) print a "\t" n[a] }' \
+        "$praca/nienazwane" | LC_ALL=C sort)
+    while IFS=$'\t' read -r wzor tekst; do
+        if grep -Eq -- "$wzor" "$praca/nazwy_wejsc" &&
+            ! grep -qF -- "$tekst" "$notki"; then
+            blad "$(basename "$pobranie") links what matches $wzor, and its notices lack '$tekst'"
+        fi
+    done <"$praca/nazwane"
+done
+
+echo "linked from others: $(cut -f2 "$praca/obce" | LC_ALL=C sort -u | tr '\n' ' ')"
+if [ "$bledy" -ne 0 ]; then
+    echo "$bledy check(s) failed"
+    exit 1
+fi
+echo "ok: the notices of everything linked in"
