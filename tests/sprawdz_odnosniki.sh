@@ -7,6 +7,9 @@
 # as one when it starts with one of the repository's top-level directories (src/, tools/, ...).
 # Paths with a wildcard must match something; those with a placeholder (<version>, $PWD) are
 # left alone.
+# Every ZELVON_* name the tree uses (options, variables, definitions) has its line in
+# docs/nazwy.md, and every name there is used by something other than the documents, so that
+# a new option cannot go unexplained nor a removed one stay listed.
 set -euo pipefail
 
 zrodla="$(cd "${1:?usage: sprawdz_odnosniki.sh SOURCE_DIR}" && pwd)"
@@ -17,9 +20,12 @@ cd "$zrodla"
 if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
     mapfile -t dokumenty < <(git ls-files -- '*.md')
     mapfile -t katalogi < <(git ls-files | sed -n 's|^\([^/]*\)/.*|\1|p' | sort -u)
+    mapfile -t pliki < <(git ls-files)
 else
     mapfile -t dokumenty < <(find . \( -path './build*' -o -path ./.git \) -prune -o -name '*.md' -print | sed 's|^\./||')
     mapfile -t katalogi < <(find . -mindepth 1 -maxdepth 1 -type d ! -name 'build*' ! -name .git |
+        sed 's|^\./||')
+    mapfile -t pliki < <(find . \( -path './build*' -o -path ./.git \) -prune -o -type f -print |
         sed 's|^\./||')
 fi
 
@@ -93,5 +99,26 @@ for dokument in "${dokumenty[@]}"; do
         }' "$dokument")
 done
 
-echo "${#dokumenty[@]} documents, $sprawdzone links and paths"
-[ "$bledy" -eq 0 ] || { echo "$bledy name(s) lead nowhere"; exit 1; }
+# The names page against the tree.
+strona=docs/nazwy.md
+nazwy() { grep -IhoE 'ZELVON_[A-Z0-9_]+' "$@" | sort -u; }
+inne=() kod=()
+for plik in "${pliki[@]}"; do
+    [ "$plik" = "$strona" ] && continue
+    inne+=("$plik")
+    [[ "$plik" == *.md ]] || kod+=("$plik")
+done
+if [ ! -f "$strona" ]; then
+    blad "$strona, which lists every ZELVON_* name, is missing"
+else
+    while read -r nazwa; do
+        blad "$nazwa is used in $(grep -rlw -- "$nazwa" "${inne[@]}" | head -n1) but $strona does not say what it is"
+    done < <(comm -23 <(nazwy "${inne[@]}") <(nazwy "$strona"))
+    while read -r nazwa; do
+        blad "$strona lists $nazwa, which nothing but the documents uses"
+    done < <(comm -13 <(nazwy "${kod[@]}") <(nazwy "$strona"))
+    sprawdzone=$((sprawdzone + $(nazwy "$strona" | wc -l)))
+fi
+
+echo "${#dokumenty[@]} documents, $sprawdzone links, paths and names"
+[ "$bledy" -eq 0 ] || { echo "$bledy name(s) lead nowhere or go unexplained"; exit 1; }

@@ -4,7 +4,7 @@
 # beside the game), carries its icon and a version resource of the project's version, and a
 # manifest: the systems it supports, no elevation, and no DPI awareness of its own, so that
 # Windows scales its fixed-size window on a high-DPI display.
-#   sprawdz_exe.sh ZELVON_EXE VERSION
+#   sprawdz_exe.sh EXE VERSION
 # Exits 77 (skipped) only when mingw-w64's binutils or icoutils' wrestool are missing.
 set -euo pipefail
 
