@@ -189,6 +189,13 @@ int wartosc(int proces, int procesy, int zapis) {
 // Exit code of a process whose records never reached the file, even at its close.
 const int kNiezapisane = 251;
 
+// The saver to be stopped goes on saving past its count until the reader has caught it between
+// its read and its replace and let it go again, which the reader tells it with this file: on a
+// fast disk or a quiet moment it could otherwise be through all its saves before that. It then
+// leaves the number of its last save in kOstatni, since its row's highest value depends on it.
+const char kZlapany[] = "zlapany";
+const char kOstatni[] = "ostatni";
+
 // One game: what it loads at start-up, then one record after another in its own row, each
 // offered as the game offers a score at a game over, and at the end the last offer, as at the
 // game's close. With a limit of a minute every save takes its turn; with the game's own second,
@@ -196,7 +203,8 @@ const int kNiezapisane = 251;
 // then writes nothing and leaves its record to the next offer. The close waits as long as the
 // game's does, and is tried again should a stopped saver outlast even that, which no record may
 // be lost to. Its exit code is how many of its saves gave up (at most 250), or kNiezapisane.
-int dziecko(int proces, int procesy, int zapisy, int limit) {
+// With `do_zlapania`, it saves on past `zapisy` until kZlapany is there (see above).
+int dziecko(int proces, int procesy, int zapisy, int limit, bool do_zlapania) {
     int rekordy[5] = {0, 0, 0, 0, 0};
     {
         std::ifstream odczyt(plik_rekordow);
@@ -206,12 +214,17 @@ int dziecko(int proces, int procesy, int zapisy, int limit) {
     const int slot = proces % 5;
     bool niezapisane = false;
     int oddane = 0;
-    for (int k = 1; k <= zapisy; ++k) {
+    int k = 1;
+    const int najwiecej = 100 * zapisy;  // caught long before, unless the reader cannot catch
+    for (; k <= zapisy || (do_zlapania && k <= najwiecej && !fs::exists(kZlapany)); ++k) {
         if (zaproponuj_wynik(zapis, rekordy, niezapisane, slot, wartosc(proces, procesy, k),
                              plik_rekordow, std::chrono::milliseconds(limit)) &&
             niezapisane) {
             ++oddane;
         }
+    }
+    if (do_zlapania) {
+        std::ofstream(kOstatni) << k - 1 << "\n";
     }
     const auto na_koniec = std::max(std::chrono::milliseconds(limit), limit_ostatniej_blokady);
     for (int raz = 0; niezapisane && raz < 10; ++raz) {
@@ -241,9 +254,9 @@ bool cale(const std::string& tresc, int (&rekordy)[5]) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 6 && std::strcmp(argv[1], "dziecko") == 0) {
+    if (argc == 7 && std::strcmp(argv[1], "dziecko") == 0) {
         return dziecko(std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]),
-                       std::atoi(argv[5]));
+                       std::atoi(argv[5]), std::strcmp(argv[6], "1") == 0);
     }
     const int procesy = argc > 1 ? std::atoi(argv[1]) : 8;
     const int zapisy = argc > 2 ? std::atoi(argv[2]) : 200;
@@ -265,8 +278,10 @@ int main(int argc, char** argv) {
     const auto poczatek = std::chrono::steady_clock::now();
     std::vector<Proces> dzieci;
     for (int p = 0; p < procesy; ++p) {
-        dzieci.push_back(uruchom(program, {"dziecko", std::to_string(p), std::to_string(procesy),
-                                           std::to_string(zapisy), std::to_string(limit)}));
+        const bool do_zlapania = p == 0 && przestoj > 0;
+        dzieci.push_back(uruchom(
+            program, {"dziecko", std::to_string(p), std::to_string(procesy), std::to_string(zapisy),
+                      std::to_string(limit), do_zlapania ? "1" : "0"}));
     }
 
     // The reader: whole files only, and no row ever lower than it was.
@@ -318,6 +333,7 @@ int main(int argc, char** argv) {
         if (zatrzymany) {
             if (std::chrono::steady_clock::now() - od_zatrzymania >=
                 std::chrono::milliseconds(przestoj)) {
+                std::ofstream(kZlapany) << "\n";
                 wznow(cel);
                 wznowiony = true;
             }
@@ -368,8 +384,14 @@ int main(int argc, char** argv) {
 
     int oczekiwane[5] = {0, 0, 0, 0, 0};
     for (int p = 0; p < procesy; ++p) {
-        oczekiwane[p % 5] = std::max(oczekiwane[p % 5], wartosc(p, procesy, zapisy));
+        int ostatni = zapisy;
+        if (p == 0 && przestoj > 0) {
+            std::ifstream(kOstatni) >> ostatni;
+        }
+        oczekiwane[p % 5] = std::max(oczekiwane[p % 5], wartosc(p, procesy, ostatni));
     }
+    fs::remove(kZlapany);
+    fs::remove(kOstatni);
     int koncowe[5] = {0, 0, 0, 0, 0};
     std::ifstream wejscie(plik_rekordow, std::ios::binary);
     std::ostringstream tresc;
