@@ -16,58 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "../potomek.h"
 #include "punkty.h"
-
-#ifdef _WIN32
-#include <process.h>
-#include <windows.h>
-#else
-#include <spawn.h>
-#include <sys/wait.h>
-extern char** environ;
-#endif
 
 namespace {
 
 namespace fs = std::filesystem;
-
-#ifdef _WIN32
-const char kKoniecLinii[] = "\r\n";
-
-// The exit code of the program run to its end; -1 when it could not be run.
-int wykonaj(const std::string& program, const std::vector<std::string>& argumenty) {
-    // The C runtime joins the arguments with spaces: each is quoted for it.
-    std::vector<std::string> slowa = {"\"" + program + "\""};
-    for (const auto& argument : argumenty) {
-        slowa.push_back("\"" + argument + "\"");
-    }
-    std::vector<const char*> argv;
-    for (const auto& slowo : slowa) {
-        argv.push_back(slowo.c_str());
-    }
-    argv.push_back(nullptr);
-    return static_cast<int>(_spawnv(_P_WAIT, program.c_str(), argv.data()));
-}
-#else
-const char kKoniecLinii[] = "\n";
-
-int wykonaj(const std::string& program, const std::vector<std::string>& argumenty) {
-    std::vector<std::string> slowa = {program};
-    slowa.insert(slowa.end(), argumenty.begin(), argumenty.end());
-    std::vector<char*> argv;
-    for (auto& slowo : slowa) {
-        argv.push_back(slowo.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    int status = 0;
-    if (posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) != 0 ||
-        waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) {
-        return -1;
-    }
-    return WEXITSTATUS(status);
-}
-#endif
+using potomek::kKoniecLinii;
+using potomek::wykonaj;
 
 std::string czytaj(const fs::path& plik) {
     std::ifstream wejscie(plik, std::ios::binary);
@@ -205,7 +161,7 @@ void blokady(const std::string& program) {
         return;
     }
     for (const auto& [opis, sciezka] : pisownie) {
-        const int kod = wykonaj(program, {"blokada", sciezka});
+        const long kod = wykonaj(program, {"blokada", sciezka});
         if (kod != 1) {
             blad(std::string("lock spelled ") + opis,
                  "another process asking through \"" + sciezka + "\" " +
@@ -213,7 +169,7 @@ void blokady(const std::string& program) {
         }
     }
     const std::string inna = (teczka / "inna" / "wyniki.dat").string();
-    const int kod = wykonaj(program, {"blokada", inna});
+    const long kod = wykonaj(program, {"blokada", inna});
     if (kod != 0) {
         blad("another folder's lock", "asked through \"" + inna + "\": " + std::to_string(kod));
     }

@@ -24,58 +24,28 @@
 #include <string>
 #include <vector>
 
+#include "../potomek.h"
 #include "punkty.h"
 
 #ifdef _WIN32
-#include <process.h>
-#include <windows.h>
-// After windows.h, which it builds on.
+// After windows.h (potomek.h), which it builds on.
 #include <tlhelp32.h>
 #else
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <time.h>
-#include <unistd.h>
-extern char** environ;
 #endif
 
 namespace {
 
 namespace fs = std::filesystem;
+using potomek::kKoniecLinii;
+using potomek::koniec_procesu;
+using potomek::kWindows;
+using potomek::Proces;
+using potomek::uruchom;
 
 #ifdef _WIN32
-const bool kWindows = true;
-const char kKoniecLinii[] = "\r\n";
-using Proces = intptr_t;
-
-Proces uruchom(const std::string& program, const std::vector<std::string>& argumenty) {
-    // The C runtime joins the arguments with spaces: the program's path is quoted for it.
-    std::vector<std::string> slowa = {"\"" + program + "\""};
-    slowa.insert(slowa.end(), argumenty.begin(), argumenty.end());
-    std::vector<const char*> argv;
-    for (const auto& slowo : slowa) {
-        argv.push_back(slowo.c_str());
-    }
-    argv.push_back(nullptr);
-    return _spawnv(_P_NOWAIT, program.c_str(), argv.data());
-}
-
-// None while it runs, else its exit code; -1 when it could not be started or was killed.
-std::optional<long> koniec_procesu(Proces proces) {
-    const auto uchwyt = reinterpret_cast<HANDLE>(proces);
-    if (proces == -1) {
-        return -1;
-    }
-    if (WaitForSingleObject(uchwyt, 0) == WAIT_TIMEOUT) {
-        return std::nullopt;
-    }
-    DWORD kod = 1;
-    GetExitCodeProcess(uchwyt, &kod);
-    CloseHandle(uchwyt);
-    return static_cast<long>(kod);
-}
-
 void przerwa() {
     Sleep(1);
 }
@@ -128,35 +98,6 @@ void wznow(Proces proces) {
     wstrzymaj(proces, false);
 }
 #else
-const bool kWindows = false;
-const char kKoniecLinii[] = "\n";
-using Proces = pid_t;
-
-Proces uruchom(const std::string& program, const std::vector<std::string>& argumenty) {
-    std::vector<std::string> slowa = {program};
-    slowa.insert(slowa.end(), argumenty.begin(), argumenty.end());
-    std::vector<char*> argv;
-    for (auto& slowo : slowa) {
-        argv.push_back(slowo.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    return posix_spawn(&pid, program.c_str(), nullptr, nullptr, argv.data(), environ) == 0 ? pid
-                                                                                           : -1;
-}
-
-std::optional<long> koniec_procesu(Proces proces) {
-    int status = 0;
-    if (proces <= 0) {
-        return -1;
-    }
-    const pid_t wynik = waitpid(proces, &status, WNOHANG);
-    if (wynik == 0) {
-        return std::nullopt;
-    }
-    return wynik == proces && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 void przerwa() {
     const timespec milisekunda{0, 1000000};
     nanosleep(&milisekunda, nullptr);
