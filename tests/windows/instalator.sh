@@ -24,7 +24,8 @@ zatrzymaj_wine() {
     wineserver -k >/dev/null 2>&1 || true
     wineserver -w >/dev/null 2>&1 || true
 }
-trap zatrzymaj_wine EXIT
+komunikaty_reg="$(mktemp)"
+trap 'zatrzymaj_wine; rm -f "$komunikaty_reg"' EXIT
 
 if ! command -v lnkinfo >/dev/null 2>&1; then
     echo "SKIP: lnkinfo not installed (tools/zelvon-dev test installs liblnk-utils)"
@@ -75,10 +76,35 @@ instaluj() {
     uruchom "$setup" /S
 }
 
-# One value of the entry, as `reg query` prints it: "NAME TYPE DATA".
+# The Apps & features entry as `reg query` lists it, read once after each install or uninstall,
+# so that a failure shows the very text that was checked; `wpis_stan` says whether the key is
+# there (jest), missing (brak), or reg could not tell. reg is asked again only when it fails for
+# another reason than a missing key: once in many runs on a loaded machine, the first query
+# after an install found no DisplayName and a second one found it. What it said is shown.
+wpis=""
+wpis_stan=""
+czytaj_wpis() {
+    local proba stan
+    for proba in 1 2 3; do
+        stan=0
+        wpis="$(LC_ALL=C wine reg query "$klucz" 2>"$komunikaty_reg" | tr -d '\r')" || stan=$?
+        if [ "$stan" -eq 0 ]; then
+            wpis_stan=jest
+            return
+        fi
+        # wine's reg says so on its standard output.
+        if grep -q "Unable to find the specified registry key" - "$komunikaty_reg" <<<"$wpis"; then
+            wpis_stan=brak
+            return
+        fi
+        echo "note: reg query (try $proba) ended with status $stan:" \
+            "$(tr -d '\r' <"$komunikaty_reg" | head -c 300)" "$(head -c 300 <<<"$wpis")"
+    done
+    wpis_stan="reg failed"
+}
+# One value of the entry: "TYPE DATA".
 wartosc() {
-    wine reg query "$klucz" /v "$1" 2>/dev/null | tr -d '\r' |
-        awk -v nazwa="$1" '$1 == nazwa { $1 = ""; sub(/^ /, ""); print }'
+    awk -v nazwa="$1" '$1 == nazwa { $1 = ""; sub(/^ /, ""); print }' <<<"$wpis"
 }
 
 # Given a file, writes the shortcut's target and working directory into it.
@@ -136,12 +162,17 @@ sprawdz_instalacje() {
         "NoModify|REG_DWORD 0x1"
         "NoRepair|REG_DWORD 0x1"
     )
-    local para nazwa
+    local para nazwa zle=0
+    czytaj_wpis
+    [ "$wpis_stan" = jest ] || blad "the Apps & features entry: $wpis_stan"
     for para in "${oczekiwane[@]}"; do
         nazwa="${para%%|*}"
-        [ "$(wartosc "$nazwa")" = "$(tr -s ' ' <<<"${para#*|}")" ] ||
+        if [ "$(wartosc "$nazwa")" != "$(tr -s ' ' <<<"${para#*|}")" ]; then
             blad "$nazwa is '$(wartosc "$nazwa")', not '${para#*|}'"
+            zle=1
+        fi
     done
+    [ "$zle" -eq 0 ] || echo "the entry as reg listed it:"$'\n'"$wpis"
     # In KiB: the program's folder, give or take a block per file.
     local rozmiar kib
     rozmiar="$(wartosc EstimatedSize)"
@@ -175,9 +206,8 @@ case "$krok" in
         uruchom "$program/uninstall.exe" /S
         [ ! -e "$program" ] || blad "the program's folder stays: $(ls -A "$program")"
         [ ! -e "$skrot" ] || blad "the Start-menu shortcut stays"
-        if wine reg query "$klucz" >/dev/null 2>&1; then
-            blad "the Apps & features entry stays"
-        fi
+        czytaj_wpis
+        [ "$wpis_stan" = brak ] || blad "the Apps & features entry after the uninstall: $wpis_stan"
         [ "$(cat "$dane/wyniki.dat" 2>/dev/null)" = "$rekordy" ] ||
             blad "uninstalling took or changed the records in $dane"
         ;;
