@@ -2,6 +2,7 @@
 // for the records' test programs that run under wine too.
 #pragma once
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
@@ -94,5 +95,28 @@ inline long wykonaj(const std::string& program, const std::vector<std::string>& 
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 }
+
+// A fresh folder of its own in the system's temporary folder, the working directory while it
+// lives, which the copies started then share; removed at its end.
+class KatalogPracy {
+public:
+    explicit KatalogPracy(const std::string& przedrostek)
+        : katalog_(std::filesystem::temp_directory_path() /
+                   (przedrostek +
+                    std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()))) {
+        std::filesystem::create_directory(katalog_);
+        std::filesystem::current_path(katalog_);
+    }
+    ~KatalogPracy() {
+        std::error_code nie_szkodzi;
+        std::filesystem::current_path(katalog_.parent_path(), nie_szkodzi);
+        std::filesystem::remove_all(katalog_, nie_szkodzi);
+    }
+    KatalogPracy(const KatalogPracy&) = delete;
+    KatalogPracy& operator=(const KatalogPracy&) = delete;
+
+private:
+    std::filesystem::path katalog_;
+};
 
 }  // namespace potomek

@@ -188,16 +188,10 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string program = fs::absolute(argv[0]).string();
-    const fs::path katalog =
-        fs::temp_directory_path() /
-        ("zelvon-rekordy-" +
-         std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    fs::create_directory(katalog);
-    fs::current_path(katalog);
-    uklady();
-    blokady(program);
-    fs::current_path(katalog.parent_path());
-    std::error_code nie_szkodzi;
-    fs::remove_all(katalog, nie_szkodzi);
+    {
+        const potomek::KatalogPracy katalog("zelvon-rekordy-");
+        uklady();
+        blokady(program);
+    }
     return bledy == 0 ? 0 : 1;
 }

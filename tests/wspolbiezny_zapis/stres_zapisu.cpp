@@ -208,12 +208,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string program = fs::absolute(argv[0]).string();
-    const fs::path katalog =
-        fs::temp_directory_path() /
-        ("zelvon-stres-" +
-         std::to_string(std::chrono::steady_clock::now().time_since_epoch().count()));
-    fs::create_directory(katalog);
-    fs::current_path(katalog);
+    const potomek::KatalogPracy katalog("zelvon-stres-");
     std::ofstream(plik_rekordow) << "0\n0\n0\n0\n0\n";
 
     const auto poczatek = std::chrono::steady_clock::now();
@@ -362,8 +357,6 @@ int main(int argc, char** argv) {
         std::cout << " " << koncowe[i] << " (highest given " << oczekiwane[i] << ")";
     }
     std::cout << "\n";
-    fs::current_path(katalog.parent_path());
-    fs::remove_all(katalog);
 
     bool dobrze = true;
     if (nieudane > 0) {

@@ -64,19 +64,21 @@ echo "== the game and its Debian package" >"$praca/linux.out"
     done
 ) >>"$praca/linux.out" 2>&1 &
 budowy+=($!)
-if [ -n "$windows" ]; then
-    echo "== the Windows game, its zip and its setup program" >"$praca/windows.out"
-    ZELVON_ZALEZNOSCI="$(cat "$windows/zalezosci-katalog")" \
-        "$kopia/tools/windows/zbuduj.sh" "$praca/windows" >"$praca/windows.log" 2>&1 ||
-        { cat "$praca/windows.log"; exit 1; } >>"$praca/windows.out" 2>&1 &
+# A static game built again from the copy, in the background, by tools/KIND/zbuduj.sh on the
+# dependencies its first build (FIRST) made:  statyczna KIND FIRST TITLE
+statyczna() {
+    local rodzaj="$1" pierwsza="$2"
+    echo "== $3" >"$praca/$rodzaj.out"
+    ZELVON_ZALEZNOSCI="$(cat "$pierwsza/zalezosci-katalog")" \
+        "$kopia/tools/$rodzaj/zbuduj.sh" "$praca/$rodzaj" >"$praca/$rodzaj.log" 2>&1 ||
+        { cat "$praca/$rodzaj.log"; exit 1; } >>"$praca/$rodzaj.out" 2>&1 &
     budowy+=($!)
+}
+if [ -n "$windows" ]; then
+    statyczna windows "$windows" "the Windows game, its zip and its setup program"
 fi
 if [ -n "$przenosna" ]; then
-    echo "== the portable Linux game's tarball and its Debian package" >"$praca/przenosna.out"
-    ZELVON_ZALEZNOSCI="$(cat "$przenosna/zalezosci-katalog")" \
-        "$kopia/tools/przenosna/zbuduj.sh" "$praca/przenosna" >"$praca/przenosna.log" 2>&1 ||
-        { cat "$praca/przenosna.log"; exit 1; } >>"$praca/przenosna.out" 2>&1 &
-    budowy+=($!)
+    statyczna przenosna "$przenosna" "the portable Linux game's tarball and its Debian package"
 fi
 nieudane=0
 for b in "${budowy[@]}"; do
