@@ -198,6 +198,19 @@ int wpisy(const char* katalog) {
                                           std::filesystem::directory_iterator()));
 }
 
+// The threads listed in /proc/self/task once a thread just joined has left it: join returns
+// when the thread has cleared its id, a moment before the kernel takes its entry away, so a
+// busy machine can still list it. A thread that is really left behind stays past the second.
+int watki_po_odejsciu(int oczekiwane) {
+    const auto koniec = Zegar::now() + 1s;
+    int teraz = wpisy("/proc/self/task");
+    while (teraz != oczekiwane && Zegar::now() < koniec) {
+        std::this_thread::sleep_for(1ms);
+        teraz = wpisy("/proc/self/task");
+    }
+    return teraz;
+}
+
 // Waits given up one after another, while another game never lets go (stopped in the middle of
 // its save): each ends with no thread, no descriptor and no signal handler of its own left in
 // the process, and SIGALRM as the game found it, so that nothing is owed to the later ones.
@@ -213,7 +226,7 @@ TEST_F(BlokadaZapisu, WaitsGivenUpLeaveNothingBehind) {
     for (int i = 0; i < 20; ++i) {
         SCOPED_TRACE("wait " + std::to_string(i + 1));
         ASSERT_FALSE(BLOKADA_ZAPISU("wyniki.dat", 10ms).zalozona());
-        ASSERT_EQ(wpisy("/proc/self/task"), watki);
+        ASSERT_EQ(watki_po_odejsciu(watki), watki);
         ASSERT_EQ(wpisy("/proc/self/fd"), deskryptory);
         struct sigaction po {};
         sigaction(SIGALRM, nullptr, &po);
