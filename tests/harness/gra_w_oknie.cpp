@@ -247,6 +247,11 @@ GraWOknie::GraWOknie(OpcjeGry opcje)
     if (!widoczne) {
         porazka("the window was never mapped");
     }
+    // The Windows game sizes its window for the monitor's DPI once it is open, before its first
+    // frame: the size it draws at is known only then.
+    if (polecenie_gry().windows()) {
+        czekaj_na_klatki(2);
+    }
     XWindowAttributes atrybuty{};
     if (XGetWindowAttributes(ekran, okno_, &atrybuty) == 0) {
         porazka("the window's size cannot be read");
