@@ -28,56 +28,6 @@ namespace {
 // Room for a 1600x1200 window with a desktop's title bar and panel at 200 %.
 const char kDuzyEkran[] = "2048x1536x24";
 
-// The resources GNOME, KDE Plasma and Xfce leave in the root window, the scale among them.
-std::string zasoby_pulpitu(int dpi) {
-    return "Xcursor.size:\t" + std::to_string(dpi / 4) + "\nXft.antialias:\t1\nXft.dpi:\t" +
-           std::to_string(dpi) + "\nXft.hinting:\t1\nXft.hintstyle:\thintslight\n";
-}
-
-// How the desktop asks the game for a scale of dpi/96: the Linux game reads Xft.dpi from the X
-// server's resources, the Windows game its window's DPI, which wine takes from LogPixels in the
-// prefix's registry when it starts. The prefix serves the tests after this one: its setting goes
-// with this object, and so does wine, whose desktop lives on this test's server.
-class SkalaPulpitu {
-public:
-    explicit SkalaPulpitu(SerwerX& serwer) : serwer_(serwer) {}
-    ~SkalaPulpitu() {
-        if (!zmieniona_) {
-            return;
-        }
-        try {
-            zatrzymaj_wine();
-            uruchom_obok_gry({"reg", "delete", kKlucz, "/v", "LogPixels", "/f"});
-        } catch (const std::exception& e) {
-            ADD_FAILURE() << "LogPixels stays in the wine prefix: " << e.what();
-        }
-        zatrzymaj_wine();
-    }
-    SkalaPulpitu(const SkalaPulpitu&) = delete;
-    SkalaPulpitu& operator=(const SkalaPulpitu&) = delete;
-
-    void ustaw(int dpi) {
-        if (!polecenie_gry().windows()) {
-            serwer_.ustaw_zasoby(zasoby_pulpitu(dpi));
-            return;
-        }
-        zatrzymaj_wine();
-        zmieniona_ = true;
-        const Koniec koniec = uruchom_obok_gry({"reg", "add", kKlucz, "/v", "LogPixels", "/t",
-                                                "REG_DWORD", "/d", std::to_string(dpi), "/f"});
-        if (!koniec.normalny() || koniec.kod() != 0) {
-            throw std::runtime_error("wine reg add LogPixels " + std::to_string(dpi) + ": " +
-                                     koniec.opis());
-        }
-        zatrzymaj_wine();  // read when wine starts
-    }
-
-private:
-    static constexpr const char* kKlucz = "HKCU\\Control Panel\\Desktop";
-    SerwerX& serwer_;
-    bool zmieniona_ = false;
-};
-
 OpcjeGry na_serwerze(SerwerX& serwer, OpcjeGry opcje = {}) {
     opcje.serwer = &serwer;
     return opcje;
