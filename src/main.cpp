@@ -197,7 +197,7 @@ int main() {
             break;  // drawing into a closed window would only print errors
         }
         // Moved to a monitor of another DPI, the window has its new size already; the texts
-        // follow it here, and the next frame draws everything at the new scale.
+        // follow it here. A new scale is a new picture: the frame below must be drawn.
         if (const std::optional<float> nowa = dpi_okna.nowa_skala()) {
             skala = *nowa;
             przeskaluj_teksty(guziki, opcje, plansza.punkty, informacje);
