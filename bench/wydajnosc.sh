@@ -8,7 +8,8 @@
 # what a scaled window costs. Those are figures to read; no target applies to them.
 # Beside them, the Windows game under wine when it has been built (tools/zelvon-dev windows) and
 # wine is installed: its start-up, idle CPU (the game's process and the wineserver), peak memory
-# and the exe's size. Those are figures to read; no target applies to them.
+# and the exe's size, then its idle CPU and memory at ZELVON_SCALE=2 (1600x1200, a monitor of
+# 192 DPI) beside those at 1. Those are figures to read; no target applies to them.
 #
 #   bench/wydajnosc.sh [BUILD_DIR [WINDOWS_EXE]]
 #     (defaults build/ and build-windows/zelvon.exe; builds what it runs but the Windows game)
@@ -202,6 +203,7 @@ skala=1
 # is kept running across the starts, as it is while a player's desktop has any wine program open;
 # the figures are its CPU and the game's process, without wine's idle helper processes.
 w_start="" w_cpu="" w_serwer="" w_wineserver="" w_pam="" w_rozmiar=""
+w2_cpu="" w2_serwer="" w2_wineserver="" w2_pam=""
 if [ ! -f "$exe" ]; then
     echo "wine: skipped, no $exe (tools/zelvon-dev windows builds it)"
 elif ! command -v wine >/dev/null 2>&1 || ! command -v wineserver >/dev/null 2>&1; then
@@ -224,17 +226,24 @@ else
             fi
         done
     }
-    zmierz "Zelvon" nie pid_wineservera wine "$exe"
+    zmierz "Zelvon" nie pid_wineservera env ZELVON_SCALE=1 wine "$exe"
     w_start=$start_ms w_cpu=$cpu_bezczynny w_serwer=$serwer_bezczynny w_pam=$pamiec_kb
     w_wineserver=$dodatkowy_bezczynny
     w_rozmiar=$(stat -c %s "$exe")
+    # At 200 %, as a monitor of 192 DPI gives it: 1600x1200.
+    skala=2
+    zmierz "Zelvon" nie pid_wineservera env ZELVON_SCALE=2 wine "$exe"
+    skala=1
+    w2_cpu=$cpu_bezczynny w2_serwer=$serwer_bezczynny w2_wineserver=$dodatkowy_bezczynny
+    w2_pam=$pamiec_kb
 fi
 
 awk -v bs="$b_start" -v bc="$b_cpu" -v bx="$b_serwer" -v bp="$b_pam" \
     -v gs="$g_start" -v gc="$g_cpu" -v gx="$g_serwer" -v gp="$g_pam" \
     -v gl="$g_lat" -v glx="$g_lat_serwer" \
     -v ws="$w_start" -v wc="$w_cpu" -v wx="$w_serwer" -v wp="$w_pam" -v wsv="$w_wineserver" \
-    -v wr="$w_rozmiar" -v skalowane="$skalowane" '
+    -v wr="$w_rozmiar" -v skalowane="$skalowane" -v w2c="$w2_cpu" -v w2x="$w2_serwer" \
+    -v w2s="$w2_wineserver" -v w2p="$w2_pam" '
 function iloraz(a, b) { return a != "" && b > 0 ? sprintf("%.2f", a / b) : "-" }
 function liczba(v, f) { return v != "" ? sprintf(f, v) : "-" }
 # A row of the scaled table: the figure at 800x600, then field `pole` of the line of each scale
@@ -283,6 +292,16 @@ BEGIN {
     skalowany("peak memory MB", gp * mb, -3)
     skalowany("start to mapped ms", gs, 10)
     printf "\n"
+    # The Windows game under wine at 1600x1200 beside itself at 800x600.
+    printf "\n%-22s %10s %10s %10s\n", "wine game at scale", "1", "2", "2/1"
+    printf "%-22s %10s %10s %10s\n", "idle CPU %", liczba(wc, "%.2f"), liczba(w2c, "%.2f"),
+        iloraz(w2c, wc)
+    printf "%-22s %10s %10s %10s\n", "wineserver idle CPU %", liczba(wsv, "%.2f"),
+        liczba(w2s, "%.2f"), iloraz(w2s, wsv)
+    printf "%-22s %10s %10s %10s\n", "X server idle CPU %", liczba(wx, "%.2f"),
+        liczba(w2x, "%.2f"), iloraz(w2x, wx)
+    printf "%-22s %10s %10s %10s\n", "peak memory MB", wp != "" ? sprintf("%.1f", wp * mb) : "-",
+        w2p != "" ? sprintf("%.1f", w2p * mb) : "-", iloraz(w2p, wp)
     chybione = 0
     if (gc <= 1.3 * bc) { print "idle CPU <= 1.3x baseline: met" }
     else { print "idle CPU <= 1.3x baseline: MISSED"; chybione = 1 }

@@ -28,6 +28,16 @@ constexpr char32_t kGornaPolowa[128] = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
+// In a scaled window the glyphs are rasterised at the window's own size and shrunk back into
+// the game's pixels, which the window's view enlarges again: each glyph pixel lands on one pixel
+// of the window, as sharp as at 800x600. The text stands on a whole pixel of the window too, or
+// its glyphs would be smeared over two. At a scale of 1 nothing changes.
+void w_skali_okna(sf::Text& tekst, unsigned rozmiar, float x, float y) {
+    tekst.setCharacterSize(static_cast<unsigned>(std::lround(static_cast<float>(rozmiar) * skala)));
+    tekst.setScale({1.f / skala, 1.f / skala});
+    tekst.setPosition({std::round(x * skala) / skala, std::round(y * skala) / skala});
+}
+
 }  // namespace
 
 sf::String napis_8bit(const std::string& tekst) {
@@ -52,11 +62,14 @@ void ustaw_tekst(sf::Text& tekst, const std::string& napis, unsigned rozmiar, st
     tekst.setString(napis_8bit(napis));
     tekst.setFillColor(sf::Color::Black);
     tekst.setStyle(styl);
-    // In a scaled window the glyphs are rasterised at the window's own size and shrunk back into
-    // the game's pixels, which the window's view enlarges again: each glyph pixel lands on one
-    // pixel of the window, as sharp as at 800x600. The text stands on a whole pixel of the
-    // window too, or its glyphs would be smeared over two. At a scale of 1 nothing changes.
-    tekst.setCharacterSize(static_cast<unsigned>(std::lround(static_cast<float>(rozmiar) * skala)));
-    tekst.setScale({1.f / skala, 1.f / skala});
-    tekst.setPosition({std::round(x * skala) / skala, std::round(y * skala) / skala});
+    w_skali_okna(tekst, rozmiar, x, y);
+}
+
+void przeskaluj_tekst(sf::Text& tekst) {
+    // Made at a scale s of at least 1, the size is round(size * s) / s and the place round(x * s)
+    // / s: within half a game pixel of the whole numbers every text is given.
+    const auto rozmiar = static_cast<unsigned>(
+        std::lround(static_cast<float>(tekst.getCharacterSize()) * tekst.getScale().x));
+    w_skali_okna(tekst, rozmiar, std::round(tekst.getPosition().x),
+                 std::round(tekst.getPosition().y));
 }

@@ -26,3 +26,6 @@ sf::String napis_liczby(int liczba);
 // position are in the game's 800x600 pixels; the glyphs are drawn at the window's scale.
 void ustaw_tekst(sf::Text& tekst, const std::string& napis, unsigned rozmiar, std::uint32_t styl,
                  float x, float y);
+// A text made by `ustaw_tekst` made again at the window's scale as it is now, after the window
+// has taken another one: its size and place in the game's pixels are read back from it.
+void przeskaluj_tekst(sf::Text& tekst);

@@ -21,9 +21,7 @@
 #include "obrazki.h"
 #include "otwieranie_linku.h"
 #include "plansza.h"
-#if defined(__unix__) && !defined(__APPLE__)
 #include "skala.h"
-#endif
 #include "specjalne.h"
 #include "tlo.h"
 #include "wylosowane.h"
@@ -40,6 +38,28 @@ sf::Vector2f punkt_gry(const sf::RenderWindow& okno, int x, int y) {
             static_cast<float>(y) * 600.f / static_cast<float>(rozmiar.y)};
 }
 
+// Every text of the window made again at the scale it has just taken, so that its glyphs stay
+// rasterised at the window's size.
+void przeskaluj_teksty(GUZIK* const (&guziki)[liczba_guzikow_petli], MENU_OPCJI& opcje,
+                       PUNKTY& punkty, INFORMACJE& informacje) {
+    for (GUZIK* guzik : guziki) {
+        przeskaluj_tekst(guzik->napis);
+    }
+    przeskaluj_tekst(opcje.guzik.napis);
+    przeskaluj_tekst(opcje.podpowiedz);
+    for (sf::Text& tekst : opcje.opisy_opcji) {
+        przeskaluj_tekst(tekst);
+    }
+    for (sf::Text* tekst : {&punkty.tekst_wyniku, &punkty.napis_koniec, &punkty.naglowek}) {
+        przeskaluj_tekst(*tekst);
+    }
+    for (int i = 0; i < 5; ++i) {
+        przeskaluj_tekst(punkty.opisy_rekordow[i]);
+        przeskaluj_tekst(punkty.teksty_rekordow[i]);
+    }
+    przeskaluj_tekst(informacje.tekst_pomocy);
+}
+
 }  // namespace
 
 int main() {
@@ -53,8 +73,8 @@ int main() {
                      "zelvon: cannot open the X display; set DISPLAY to a running X server\n");
         return 1;
     }
-    // A desktop at 200 % asks its X programs to scale themselves through Xft.dpi; Windows
-    // scales the game itself, as its manifest asks, so there the scale stays 1.
+    // A desktop at 200 % asks its X programs to scale themselves through Xft.dpi, before their
+    // window opens; on Windows the scale comes from the window's own DPI, once it is open.
     const sf::Vector2u pulpit = rozmiar_pulpitu();
     skala =
         skala_okna(XResourceManagerString(ekran), pulpit.x, pulpit.y, std::getenv("ZELVON_SCALE"));
@@ -68,6 +88,8 @@ int main() {
     // the view spreads them over the window, and every pointer position is brought back.
     okno.setView(sf::View(sf::Vector2f(400.f, 300.f), sf::Vector2f(800.f, 600.f)));
     wysrodkuj(okno);
+    SLEDZENIE_DPI dpi_okna(uchwyt_okna(okno), std::getenv("ZELVON_SCALE"));
+    skala = dpi_okna.poczatkowa().value_or(skala);
     ustaw_tytul(okno, napis_8bit("Zelvon"));
     ustawienie_ikony(okno);
 #if defined(__unix__) && !defined(__APPLE__)
@@ -173,6 +195,12 @@ int main() {
 
         if (!okno.isOpen()) {
             break;  // drawing into a closed window would only print errors
+        }
+        // Moved to a monitor of another DPI, the window has its new size already; the texts
+        // follow it here. A new scale is a new picture: the frame below must be drawn.
+        if (const std::optional<float> nowa = dpi_okna.nowa_skala()) {
+            skala = *nowa;
+            przeskaluj_teksty(guziki, opcje, plansza.punkty, informacje);
         }
         okno.setFramerateLimit(30);
         tlo.szatanmode(plansza.punkty.wynik);

@@ -1,6 +1,7 @@
-// The window at the desktop's scale: on an X desktop whose Xft.dpi asks for 200 % or 150 %, a
-// window that many times 800x600, sharp at that size, with every press and move acting where it
-// lands; ZELVON_SCALE=1 keeps 800x600, and a screen too small for the desktop's wish gets a
+// The window at the desktop's scale: on a desktop that asks for 200 % or 150 % (an X desktop's
+// Xft.dpi for the Linux game, the DPI wine gives the Windows game's window), a window that many
+// times 800x600, sharp at that size, with every press and move acting where it lands;
+// ZELVON_SCALE=1 and 100 % keep 800x600, and a screen too small for the desktop's wish gets a
 // window that fits.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -25,12 +27,6 @@ namespace {
 
 // Room for a 1600x1200 window with a desktop's title bar and panel at 200 %.
 const char kDuzyEkran[] = "2048x1536x24";
-
-// The resources GNOME, KDE Plasma and Xfce leave in the root window, the scale among them.
-std::string zasoby_pulpitu(int dpi) {
-    return "Xcursor.size:\t" + std::to_string(dpi / 4) + "\nXft.antialias:\t1\nXft.dpi:\t" +
-           std::to_string(dpi) + "\nXft.hinting:\t1\nXft.hintstyle:\thintslight\n";
-}
 
 OpcjeGry na_serwerze(SerwerX& serwer, OpcjeGry opcje = {}) {
     opcje.serwer = &serwer;
@@ -234,6 +230,9 @@ struct Pulpit {
 void sprawdz_w_skali(SerwerX& serwer, Wzory wzory, const Pulpit& pulpit) {
     const double f = pulpit.skala;
     Otwieracz otwieracz;
+    // Wine, started on the test program's own server to register the opener, would keep its
+    // desktop there, out of reach of a game on this one.
+    zatrzymaj_wine();
     OpcjeGry opcje = na_serwerze(serwer, otwieracz.opcje());
     opcje.na_ekran = false;
     GraWOknie gra(opcje);
@@ -377,9 +376,10 @@ void sprawdz_w_skali(SerwerX& serwer, Wzory wzory, const Pulpit& pulpit) {
 }
 
 TEST(Skala, OnADesktopAt200Or150PercentTheWindowIsSharpAndEveryPressAndMoveActsWhereItLands) {
-    ZELVON_TYLKO_LINUX("Windows scales the game itself, as its manifest asks");
     const Pulpit pulpity[] = {{192, 2.0}, {144, 1.5}};
-    SerwerX serwer({kDuzyEkran, zasoby_pulpitu(pulpity[0].dpi)});
+    SerwerX serwer({kDuzyEkran, std::nullopt});
+    SkalaPulpitu pulpit(serwer);
+    pulpit.ustaw(pulpity[0].dpi);
 
     // ZELVON_SCALE=1: today's 800x600 on the same desktop, whose pictures the scaled windows
     // must match.
@@ -404,26 +404,31 @@ TEST(Skala, OnADesktopAt200Or150PercentTheWindowIsSharpAndEveryPressAndMoveActsW
         ASSERT_EQ(wzory.size(), 4u);
     }
 
-    // The same desktop at each scale in turn, as xrdb -merge changes it: a game started then
-    // reads the new one.
-    for (const Pulpit& pulpit : pulpity) {
-        SCOPED_TRACE("Xft.dpi " + std::to_string(pulpit.dpi));
-        serwer.ustaw_zasoby(zasoby_pulpitu(pulpit.dpi));
+    // The same desktop at each scale in turn, as xrdb -merge or the display settings change it:
+    // a game started then reads the new one.
+    for (const Pulpit& p : pulpity) {
+        SCOPED_TRACE("DPI " + std::to_string(p.dpi));
+        pulpit.ustaw(p.dpi);
         for (auto& [stan, wzor] : wzory) {
             if (stan != 1) {
-                wzor.pominiete = pominiete(stan, pulpit.skala);
+                wzor.pominiete = pominiete(stan, p.skala);
             }
         }
-        sprawdz_w_skali(serwer, wzory, pulpit);
+        sprawdz_w_skali(serwer, wzory, p);
         if (HasFatalFailure()) {
             return;
         }
     }
+    // And at 100 %, 800x600 as ever.
+    pulpit.ustaw(96);
+    GraWOknie gra(na_serwerze(serwer));
+    EXPECT_TRUE(ma_staly_rozmiar(gra, 800, 600));
 }
 
 TEST(Skala, OnA1280x1024ScreenAt200PercentTheWindowFits) {
-    ZELVON_TYLKO_LINUX("Windows scales the game itself, as its manifest asks");
-    SerwerX serwer({"1280x1024x24", zasoby_pulpitu(192)});
+    SerwerX serwer({"1280x1024x24", std::nullopt});
+    SkalaPulpitu pulpit(serwer);
+    pulpit.ustaw(192);
     OpcjeGry opcje = na_serwerze(serwer);
     opcje.na_ekran = false;
     GraWOknie gra(opcje);

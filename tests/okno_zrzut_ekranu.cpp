@@ -1,7 +1,8 @@
 // The README's screenshots: a game some way in, points scored, as the window shows it, and one
 // on a desktop at 200 %. Not checks of the game, so they are left out of test runs; `cmake
 // --build build --target zrzut_ekranu` runs them and writes docs/zrzut.png and
-// docs/zrzut-200.png (the paths come in ZELVON_ZRZUT and ZELVON_ZRZUT_200).
+// docs/zrzut-200.png (the paths come in ZELVON_ZRZUT and ZELVON_ZRZUT_200), and the target
+// zrzut_ekranu_windows the Windows game's at 200 % under wine, docs/zrzut-200-windows.png.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -44,7 +45,9 @@ TEST(ZrzutEkranu, DISABLED_GraWTokuPrzy200Procentach) {
     const char* plik = std::getenv("ZELVON_ZRZUT_200");
     ASSERT_NE(plik, nullptr) << "ZELVON_ZRZUT_200 names the PNG to write";
 
-    SerwerX serwer({"2048x1536x24", "Xft.dpi:\t192\n"});
+    SerwerX serwer({"2048x1536x24", std::nullopt});
+    SkalaPulpitu pulpit(serwer);
+    pulpit.ustaw(192);
     OpcjeGry opcje;
     opcje.serwer = &serwer;
     GraWOknie gra(opcje);

@@ -1,4 +1,5 @@
-// The window's scale from the desktop's X resources, the screen's size and ZELVON_SCALE.
+// The window's scale from the desktop's X resources, the screen's size and ZELVON_SCALE, and on
+// Windows from a monitor's new DPI with the box Windows suggests for the window there.
 #include <gtest/gtest.h>
 
 #include "skala.h"
@@ -90,6 +91,77 @@ TEST(SkalaOkna, ZelvonScaleFrom1To4IsTakenAsItIsAndAnythingElseIgnored) {
         EXPECT_EQ(skala_okna(p.zasoby, 1280, 1024, p.zmienna), p.skala)
             << "ZELVON_SCALE=\"" << p.zmienna << "\" with "
             << (p.zasoby != nullptr ? p.zasoby : "(none)");
+    }
+}
+
+// Windows sends WM_DPICHANGED with the new DPI and the box it suggests: the old window scaled by
+// the DPIs' ratio, its frame redrawn at the new DPI. Wine has one DPI for every monitor and never
+// sends it, so the rule is proven here. The frames, as Windows 10 draws the game's window (a
+// fixed frame, a caption with its close and minimise boxes), are the width and the height the
+// whole window has beyond its client area.
+TEST(SkalaPoZmianieDpi, FollowsTheNewDpiIntoTheSuggestedBoxOrTheWorkAreaAsItHoldsTheWindow) {
+    struct Ramka {
+        int pozioma;
+        int pionowa;
+    };
+    const Ramka przy96{6, 29};
+    const Ramka przy120{8, 35};
+    const Ramka przy144{10, 42};
+    const Ramka przy176{11, 52};
+    const Ramka przy192{12, 56};
+    // A 4K monitor at 200 % right of a 1920x1080 one at 100 %, each less a 40-pixel task bar
+    // (80 at 200 %) at its foot; a 1920x1080 laptop at 150 % or 200 % left of the main one.
+    const PROSTOKAT_EKRANU glowny{0, 0, 1920, 1040};
+    const PROSTOKAT_EKRANU duzy{1920, 0, 3840, 2080};
+    const PROSTOKAT_EKRANU laptop{-1920, 0, 1920, 1040};
+    struct Przypadek {
+        const char* opis;
+        unsigned dpi;
+        PROSTOKAT_EKRANU proponowany;
+        PROSTOKAT_EKRANU obszar;
+        Ramka ramka;
+        const char* zmienna;
+        float skala;
+        PROSTOKAT_EKRANU okno;
+    };
+    // clang-format off
+    const Przypadek przypadki[] = {
+        // description, dpi, suggested box, work area, frame, ZELVON_SCALE, scale, window
+        {"100 % to 200 %: the suggested box", 192, {2000, 100, 1612, 1256}, duzy, przy192,
+         nullptr, 2.f, {2000, 100, 1612, 1256}},
+        {"200 % back to 100 %", 96, {900, 300, 806, 629}, glowny, przy96,
+         nullptr, 1.f, {900, 300, 806, 629}},
+        {"100 % to 125 %", 120, {-1500, 200, 1008, 785}, laptop, przy120,
+         nullptr, 1.25f, {-1500, 200, 1008, 785}},
+        {"100 % to 150 %", 144, {-1500, 50, 1210, 942}, laptop, przy144,
+         nullptr, 1.5f, {-1500, 50, 1210, 942}},
+        // 1600x1200 and its frame do not fit 1040 pixels, nor 1400x1050: 1.5, as at the start.
+        {"a short monitor at 200 %", 192, {-1800, 0, 1612, 1256}, laptop, przy192,
+         nullptr, 1.5f, {-1800, 0, 1212, 956}},
+        {"overhanging the work area's right and foot", 192, {5000, 1500, 1612, 1256}, duzy, przy192,
+         nullptr, 2.f, {5760 - 1612, 2080 - 1256, 1612, 1256}},
+        {"overhanging its left and top", 144, {-2000, -30, 1210, 942}, laptop, przy144,
+         nullptr, 1.5f, {-1920, 0, 1210, 942}},
+        // 176/96 = 1.83: Windows suggests the old window enlarged by that, the game takes 1.75.
+        {"rounded to a quarter at 176 dpi", 176, {2000, 100, 1478, 1152}, duzy, przy176,
+         nullptr, 1.75f, {2000, 100, 1411, 1102}},
+        // ZELVON_SCALE holds the scale on every monitor; only the frame follows the DPI.
+        {"ZELVON_SCALE=1 at 200 %", 192, {2000, 100, 1612, 1256}, duzy, przy192,
+         "1", 1.f, {2000, 100, 812, 656}},
+        {"ZELVON_SCALE=3 larger than the work area", 96, {100, 100, 2406, 1829}, glowny, przy96,
+         "3", 3.f, {0, 0, 2406, 1829}},
+        {"an unusable ZELVON_SCALE is ignored", 192, {2000, 100, 1612, 1256}, duzy, przy192,
+         "9", 2.f, {2000, 100, 1612, 1256}},
+    };
+    // clang-format on
+    for (const Przypadek& p : przypadki) {
+        const NOWA_SKALA nowa = po_zmianie_dpi(p.dpi, p.proponowany, p.obszar, p.ramka.pozioma,
+                                               p.ramka.pionowa, p.zmienna);
+        EXPECT_EQ(nowa.skala, p.skala) << p.opis;
+        EXPECT_TRUE(nowa.okno == p.okno)
+            << p.opis << ": the window at " << nowa.okno.x << "," << nowa.okno.y << " "
+            << nowa.okno.szerokosc << "x" << nowa.okno.wysokosc << ", expected " << p.okno.x << ","
+            << p.okno.y << " " << p.okno.szerokosc << "x" << p.okno.wysokosc;
     }
 }
 

@@ -1,9 +1,12 @@
-// The game's 8-bit texts must show their Polish letter whatever the user's locale is.
+// The game's texts: their 8-bit strings show their Polish letters whatever the user's locale is,
+// and a text follows the window to a new scale.
 #include <gtest/gtest.h>
 
 #include <clocale>
 
 #include "czcionka.h"
+#include "main.h"
+#include "zgodnosc_sfml.h"
 
 TEST(Napis8bit, DecodesTheGamesLettersAsWindows1250) {
     struct Przypadek {
@@ -43,4 +46,42 @@ TEST(NapisLiczby, FormatsLikePercentI) {
     EXPECT_EQ(napis_liczby(-5).toAnsiString(), "-5");
     EXPECT_EQ(napis_liczby(2147483647).toAnsiString(), "2147483647");
     EXPECT_EQ(napis_liczby(-2147483647 - 1).toAnsiString(), "-2147483648");
+}
+
+// A window moved to a monitor of another DPI takes a new scale while the game goes on: every
+// text made at the old one, made again at the new one, must be what the new scale would have
+// made from the start, or its glyphs blur or it stands a pixel off.
+TEST(PrzeskalujTekst, GivesWhatTheNewScaleWouldHaveMadeFromTheStart) {
+    struct Przypadek {
+        float stara;
+        float nowa;
+    };
+    const Przypadek przypadki[] = {{1.f, 2.f},     {2.f, 1.f},    {1.f, 1.25f},
+                                   {1.25f, 1.75f}, {1.5f, 1.25f}, {1.75f, 3.f},
+                                   {4.f, 1.5f},    {1.3f, 2.5f},  {1.5f, 1.5f}};
+    // Sizes and places as the game gives them: whole game pixels, every size it uses.
+    const unsigned rozmiary[] = {14, 16, 18, 20, 24, 50};
+    const float miejsca[] = {0.f, 53.f, 100.f, 303.f, 380.f, 799.f};
+    const float dawna_skala = skala;
+    for (const Przypadek& p : przypadki) {
+        for (const unsigned rozmiar : rozmiary) {
+            for (const float x : miejsca) {
+                skala = p.nowa;
+                sf::Text wzor = pusty_tekst();
+                ustaw_tekst(wzor, "Koniec gry!", rozmiar, sf::Text::Bold, x, 600.f - x);
+                skala = p.stara;
+                sf::Text tekst = pusty_tekst();
+                ustaw_tekst(tekst, "Koniec gry!", rozmiar, sf::Text::Bold, x, 600.f - x);
+                skala = p.nowa;
+                przeskaluj_tekst(tekst);
+                SCOPED_TRACE(::testing::Message()
+                             << p.stara << " -> " << p.nowa << ", size " << rozmiar << " at " << x);
+                EXPECT_EQ(tekst.getCharacterSize(), wzor.getCharacterSize());
+                EXPECT_EQ(tekst.getScale().x, wzor.getScale().x);
+                EXPECT_EQ(tekst.getPosition().x, wzor.getPosition().x);
+                EXPECT_EQ(tekst.getPosition().y, wzor.getPosition().y);
+            }
+        }
+    }
+    skala = dawna_skala;
 }

@@ -194,6 +194,46 @@ Koniec uruchom_obok_gry(const std::vector<std::string>& argumenty,
     throw std::runtime_error(jak.program + " " + argumenty.front() + " did not end in time");
 }
 
+std::string zasoby_pulpitu(int dpi) {
+    return "Xcursor.size:\t" + std::to_string(dpi / 4) + "\nXft.antialias:\t1\nXft.dpi:\t" +
+           std::to_string(dpi) + "\nXft.hinting:\t1\nXft.hintstyle:\thintslight\n";
+}
+
+namespace {
+
+const char kKluczPulpitu[] = "HKCU\\Control Panel\\Desktop";
+
+}  // namespace
+
+SkalaPulpitu::~SkalaPulpitu() {
+    if (!zmieniona_) {
+        return;
+    }
+    try {
+        zatrzymaj_wine();
+        uruchom_obok_gry({"reg", "delete", kKluczPulpitu, "/v", "LogPixels", "/f"});
+    } catch (const std::exception& e) {
+        ADD_FAILURE() << "LogPixels stays in the wine prefix: " << e.what();
+    }
+    zatrzymaj_wine();
+}
+
+void SkalaPulpitu::ustaw(int dpi) {
+    if (!polecenie_gry().windows()) {
+        serwer_.ustaw_zasoby(zasoby_pulpitu(dpi));
+        return;
+    }
+    zatrzymaj_wine();
+    zmieniona_ = true;
+    const Koniec koniec = uruchom_obok_gry({"reg", "add", kKluczPulpitu, "/v", "LogPixels", "/t",
+                                            "REG_DWORD", "/d", std::to_string(dpi), "/f"});
+    if (!koniec.normalny() || koniec.kod() != 0) {
+        throw std::runtime_error("wine reg add LogPixels " + std::to_string(dpi) + ": " +
+                                 koniec.opis());
+    }
+    zatrzymaj_wine();  // read when wine starts
+}
+
 namespace {
 
 // Windows of the games a test drives at this moment: a second game on the same server must
@@ -246,6 +286,11 @@ GraWOknie::GraWOknie(OpcjeGry opcje)
         20s);
     if (!widoczne) {
         porazka("the window was never mapped");
+    }
+    // The Windows game sizes its window for the monitor's DPI once it is open, before its first
+    // frame: the size it draws at is known only then.
+    if (polecenie_gry().windows()) {
+        czekaj_na_klatki(2);
     }
     XWindowAttributes atrybuty{};
     if (XGetWindowAttributes(ekran, okno_, &atrybuty) == 0) {

@@ -67,6 +67,28 @@ Koniec uruchom_obok_gry(const std::vector<std::string>& argumenty,
 // the X server of the program that started it and must not outlive this test program's server.
 // Nothing for other games or without ZELVON_GRA.
 void zatrzymaj_wine();
+// The X resources GNOME, KDE Plasma and Xfce leave in the root window at a scale of dpi/96.
+std::string zasoby_pulpitu(int dpi);
+
+// How the desktop asks the game for a scale of dpi/96: the Linux game reads Xft.dpi from the X
+// server's resources, the Windows game its window's DPI, which wine takes from LogPixels in the
+// prefix's registry when it starts. The prefix serves the tests after this one: the setting goes
+// with this object, and so does wine, whose desktop then lives on this test's server.
+class SkalaPulpitu {
+public:
+    explicit SkalaPulpitu(SerwerX& serwer) : serwer_(serwer) {}
+    ~SkalaPulpitu();
+    SkalaPulpitu(const SkalaPulpitu&) = delete;
+    SkalaPulpitu& operator=(const SkalaPulpitu&) = delete;
+
+    // For the games started from now on; throws std::runtime_error when wine's reg fails.
+    void ustaw(int dpi);
+
+private:
+    SerwerX& serwer_;
+    bool zmieniona_ = false;
+};
+
 // GTEST_SKIP's reason in the tests that make sense for one build only.
 #define ZELVON_TYLKO_LINUX(powod)                       \
     if (::okno::polecenie_gry().windows()) {            \

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game's manifest as Windows' loader reads it: sonda_dpi.exe, which carries the game's
 # resources, prints the DPI settings of its activation context and the awareness it gets with an
-# SFML window open. The settings must say "not DPI-aware", so that Windows scales the window.
+# SFML window open. The settings must say "per-monitor aware", so that Windows stretches nothing
+# and the game scales itself to each monitor's DPI.
 #   sonda_dpi.sh PREFIX SONDA_EXE
 # The awareness itself is only printed: wine 8 runs every process per-monitor aware, whatever
 # its manifest or SFML ask for, and reports so.
@@ -24,8 +25,8 @@ wynik="$(xvfb-run -a -s "-screen 0 1024x768x24" bash -c \
     exit 1
 }
 echo "$wynik"
-if ! grep -qx "manifest: dpiAware=false dpiAwareness=unaware" <<<"$wynik"; then
-    echo "FAIL: the loader did not read 'not DPI-aware' from the manifest"
+if ! grep -qx "manifest: dpiAware=true/pm dpiAwareness=PerMonitorV2, PerMonitor" <<<"$wynik"; then
+    echo "FAIL: the loader did not read 'per-monitor aware' from the manifest"
     exit 1
 fi
 if ! grep -q "^with the window: " <<<"$wynik"; then

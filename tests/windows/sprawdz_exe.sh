@@ -2,8 +2,8 @@
 # Checks the Windows game as a player gets it: it imports only DLLs that Windows itself ships (no
 # runtime or library DLL left to install beside it), runs in the GUI subsystem (no console window
 # beside the game), carries its icon and a version resource of the project's version, and a
-# manifest: the systems it supports, no elevation, and no DPI awareness of its own, so that
-# Windows scales its fixed-size window on a high-DPI display.
+# manifest: the systems it supports, no elevation, and per-monitor DPI awareness, so that Windows
+# stretches nothing and the game scales its window to each monitor's DPI itself.
 #   sprawdz_exe.sh EXE VERSION
 # Exits 77 (skipped) only when mingw-w64's binutils or icoutils' wrestool are missing.
 set -euo pipefail
@@ -87,10 +87,10 @@ for system in 35138b9a-5d96-4fbd-8e2d-a2440225f93a 4a2f28e3-53b9-4441-ba9c-d69d4
 done
 grep -q '<requestedExecutionLevel level="asInvoker"' <<<"$manifest" ||
     blad "the manifest does not run the game as the invoking user"
-grep -q '<dpiAware[^>]*>false</dpiAware>' <<<"$manifest" ||
-    blad "the manifest does not say the game is not DPI-aware (dpiAware)"
-grep -q '<dpiAwareness[^>]*>unaware</dpiAwareness>' <<<"$manifest" ||
-    blad "the manifest does not say the game is not DPI-aware (dpiAwareness)"
+grep -q '<dpiAware[^>]*>true/pm</dpiAware>' <<<"$manifest" ||
+    blad "the manifest does not say the game scales itself per monitor (dpiAware)"
+grep -q '<dpiAwareness[^>]*>PerMonitorV2, PerMonitor</dpiAwareness>' <<<"$manifest" ||
+    blad "the manifest does not say the game scales itself per monitor (dpiAwareness)"
 if grep -q "@" <<<"$manifest"; then
     blad "the manifest holds an unfilled @VARIABLE@"
 fi
