@@ -28,6 +28,7 @@
 #include "tlo.h"
 #include "wylosowane.h"
 #include "zgodnosc_sfml.h"
+#include "znaki.h"
 
 namespace {
 
@@ -42,7 +43,9 @@ sf::Vector2f punkt_gry(const sf::RenderWindow& okno, int x, int y) {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // Before the display: a mistyped word is named even where no window can open.
+    znaki_kolorow = znaki_ze_startu(argc, argv, std::getenv("ZELVON_ZNAKI"));
 #if defined(__unix__) && !defined(__APPLE__)
     // Without a display the graphics library aborts the process; a player deserves a reason.
     // The connection is held until the window is open: an X server left with no client may
