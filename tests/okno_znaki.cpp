@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <iostream>
 #include <optional>
 #include <random>
 #include <set>
@@ -489,6 +491,44 @@ TEST(Znaki, AtTwiceTheSizeTheMarksAreDrawnAtTheWindowsOwnPixels) {
         EXPECT_GE(polowiczne, 4) << "the mark is drawn in whole game pixels";
     }
     EXPECT_GT(z_ukosami, 0) << "six yellow balls: nothing to tell a sharp mark by";
+}
+
+// The README's pictures of the marks: a game of seven colours some way in, as the window shows
+// it and as the deuteranopia simulation turns it. Not a check of the game: `cmake --build build
+// --target zrzut_ekranu` runs it with the screenshots' own (ZELVON_ZRZUT_ZNAKI and
+// ZELVON_ZRZUT_ZNAKI_DEUTERANOPIA name the PNGs).
+TEST(ZrzutEkranu, DISABLED_ZeZnakami) {
+    const char* plik = std::getenv("ZELVON_ZRZUT_ZNAKI");
+    const char* plik_deuteranopii = std::getenv("ZELVON_ZRZUT_ZNAKI_DEUTERANOPIA");
+    ASSERT_NE(plik, nullptr) << "ZELVON_ZRZUT_ZNAKI names the PNG to write";
+    ASSERT_NE(plik_deuteranopii, nullptr) << "ZELVON_ZRZUT_ZNAKI_DEUTERANOPIA names the other";
+
+    GraWOknie gra(ze_znakami());
+    ASSERT_TRUE(opcje(gra, true));
+    kliknij(gra, {310, 270});  // 7 colours
+    ASSERT_TRUE(opcje(gra, false));
+    Gracz gracz(gra, 0, 7);
+    gracz.resetuj();
+    // Every colour on the board, and enough balls to look like a game in progress.
+    const auto kolory_na_planszy = [&] {
+        std::set<int> kolory;
+        for (const int kod : plansza(gra.zrzut())) {
+            if (kod > 0) {
+                kolory.insert(kod);
+            }
+        }
+        return kolory.size();
+    };
+    while (gracz.ruchy() < 12 || kolory_na_planszy() < 7) {
+        ASSERT_LT(gracz.ruchy(), 60) << "not every colour on the board";
+        ASSERT_EQ(gracz.ruch(Zamiar::bez_linii).stan, 1) << "the game ended before the picture";
+    }
+    const Zrzut z = gra.zrzut();
+    ASSERT_TRUE(z.zapisz_png(plik)) << plik;
+    ASSERT_TRUE(symuluj(z, kWidzenia[2].macierz).zapisz_png(plik_deuteranopii))
+        << plik_deuteranopii;
+    std::cout << "screenshots: " << plik << " and " << plik_deuteranopii << ", " << gracz.ruchy()
+              << " moves\n";
 }
 
 }  // namespace
