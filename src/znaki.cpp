@@ -4,6 +4,7 @@
 #include <SFML/Graphics/CircleShape.hpp>
 #include <SFML/Graphics/ConvexShape.hpp>
 #include <SFML/Graphics/Transform.hpp>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -21,9 +22,9 @@ double jasnosc(sf::Color kolor) {
 }
 
 // The marks are laid out for a ball of radius 21 around its centre, at (0, 0); their parts
-// are bars 4 wide, so that even the smallest ball at a scale of 1 draws each stroke with
-// several whole pixels. The seven differ in kind (dot, outline, strokes and their directions),
-// not in size, so that no two of them are told apart by their size alone.
+// are bars 3 to 4 wide, so that even a selected ball's, shrunk, at a scale of 1 draws each
+// stroke at least three pixels wide. The seven differ in kind (dot, outline, strokes and their
+// directions), not in size, so that no two of them are told apart by their size alone.
 constexpr float kPromien = 21.f;
 
 // A bar `dlugosc` long and `grubosc` wide through (x, y), turned by `kat` degrees. A polygon
@@ -73,22 +74,21 @@ double kontrast(sf::Color a, sf::Color b) {
 
 sf::Color kolor_znaku(int kod) {
     // Worked out once from the balls' own fills, so the marks follow the balls' colours.
-    static const auto kolory = [] {
-        struct {
-            sf::Color kolor[8];
-        } tabela{};
+    static const std::array<sf::Color, 8> kolory = [] {
+        std::array<sf::Color, 8> tabela{};
         for (int k = 1; k <= 7; ++k) {
             KULKA kulka;
             kulka.kolor = k;
             kulka.zmien_kolor();
             const sf::Color tlo = kulka.ksztalt.getFillColor();
-            tabela.kolor[k] = kontrast(tlo, sf::Color::Black) >= kontrast(tlo, sf::Color::White)
-                                  ? sf::Color::Black
-                                  : sf::Color::White;
+            tabela[static_cast<std::size_t>(k)] =
+                kontrast(tlo, sf::Color::Black) >= kontrast(tlo, sf::Color::White)
+                    ? sf::Color::Black
+                    : sf::Color::White;
         }
         return tabela;
     }();
-    return kod >= 1 && kod <= 7 ? kolory.kolor[kod] : sf::Color::Black;
+    return kod >= 1 && kod <= 7 ? kolory[static_cast<std::size_t>(kod)] : sf::Color::Black;
 }
 
 void rysuj_znak(sf::RenderTarget& cel, const KULKA& kulka) {
