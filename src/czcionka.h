@@ -19,6 +19,11 @@ void ustawienie_czcionki();
 // into an unprintable code point.
 sf::String napis_8bit(const std::string& tekst);
 
+// Marks a text for the message catalogues without translating it where it stands.
+#ifndef N_
+#define N_(s) s
+#endif
+
 // A number as the game shows it: decimal, "%i".
 sf::String napis_liczby(int liczba);
 

@@ -26,6 +26,7 @@
 #include "tlo.h"
 #include "wylosowane.h"
 #include "zgodnosc_sfml.h"
+#include "znaki.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ void przeskaluj_teksty(GUZIK* const (&guziki)[liczba_guzikow_petli], MENU_OPCJI&
     }
     przeskaluj_tekst(opcje.guzik.napis);
     przeskaluj_tekst(opcje.podpowiedz);
+    przeskaluj_tekst(opcje.opis_znakow);
     for (sf::Text& tekst : opcje.opisy_opcji) {
         przeskaluj_tekst(tekst);
     }
@@ -62,7 +64,9 @@ void przeskaluj_teksty(GUZIK* const (&guziki)[liczba_guzikow_petli], MENU_OPCJI&
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    // Before the display: a mistyped word is named even where no window can open.
+    znaki_kolorow = znaki_ze_startu(argc, argv, std::getenv("ZELVON_ZNAKI"));
 #if defined(__unix__) && !defined(__APPLE__)
     // Without a display the graphics library aborts the process; a player deserves a reason.
     // The connection is held until the window is open: an X server left with no client may

@@ -5,6 +5,7 @@
 #include "main.h"
 #include "tlo.h"
 #include "zgodnosc_sfml.h"
+#include "znaki.h"
 
 MENU_OPCJI::MENU_OPCJI() : kropka(5.f, 30), wybrana_liczba_kolorow(5) {
     ustaw_panel(panel);
@@ -32,6 +33,17 @@ MENU_OPCJI::MENU_OPCJI() : kropka(5.f, 30), wybrana_liczba_kolorow(5) {
                 300.f, 70.f);
 
     guzik.nadaj(guzik_opcji);
+
+    // A square rather than the dot: the five boxes choose one of them, this one is on or off.
+    kratka_znakow.setSize({20.f, 20.f});
+    kratka_znakow.setPosition({300.f, 100.f + 40.f * 5});
+    kratka_znakow.setFillColor(sf::Color::Transparent);
+    kratka_znakow.setOutlineThickness(4.f);
+    kratka_znakow.setOutlineColor(sf::Color::Black);
+    znacznik.setSize({10.f, 10.f});
+    znacznik.setPosition({305.f, 105.f + 40.f * 5});
+    znacznik.setFillColor(sf::Color::Black);
+    ustaw_tekst(opis_znakow, N_("znaki kolor\xF3w"), 16, sf::Text::Bold, 330.f, 100.f + 40.f * 5);
 }
 
 MENU_OPCJI::~MENU_OPCJI() = default;
@@ -42,6 +54,9 @@ void MENU_OPCJI::wybor_opcji(sf::CircleShape kursor) {
             kropka.setPosition(sf::Vector2f(pozycje_kropki[i][0], pozycje_kropki[i][1]));
             wybrana_liczba_kolorow = i + 3;
         }
+    }
+    if (nachodza(kursor.getGlobalBounds(), kratka_znakow.getGlobalBounds())) {
+        znaki_kolorow = !znaki_kolorow;
     }
 }
 
@@ -56,6 +71,11 @@ void MENU_OPCJI::wyswietl_opcje(sf::RenderWindow* okno) {
     }
     okno->draw(kropka);
     okno->draw(podpowiedz);
+    okno->draw(kratka_znakow);
+    okno->draw(opis_znakow);
+    if (znaki_kolorow) {
+        okno->draw(znacznik);
+    }
 }
 
 void MENU_OPCJI::wyswietl_guzik(sf::RenderWindow* okno) {

@@ -8,7 +8,8 @@
 #include "guzik.h"
 
 // The options panel: the number of colours for the next game, 3 to 7. The choice applies
-// at the next restart, not to the game on the board.
+// at the next restart, not to the game on the board. Below them a sixth box switches the colour
+// marks (znaki.h) on and off at once, in the game on the board too.
 class MENU_OPCJI {
 public:
     sf::RectangleShape panel;
@@ -19,7 +20,10 @@ public:
                                pusty_tekst()};
     int wybrana_liczba_kolorow;
     short pozycje_kropki[5][2];
-    GUZIK guzik;  // "OPCJE"
+    GUZIK guzik;                       // "OPCJE"
+    sf::RectangleShape kratka_znakow;  // the sixth box, below the five
+    sf::RectangleShape znacznik;       // fills the sixth box while the marks are on
+    sf::Text opis_znakow = pusty_tekst();
 
     MENU_OPCJI();
     virtual ~MENU_OPCJI();

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "zgodnosc_sfml.h"
+#include "znaki.h"
 
 namespace {
 
@@ -91,6 +92,9 @@ void PLANSZA::wyswietl_pola(sf::RenderWindow* okno) {
         for (auto& kulka : wiersz) {
             if (kulka.zajeta) {
                 okno->draw(kulka.ksztalt);
+                if (znaki_kolorow) {
+                    rysuj_znak(*okno, kulka);
+                }
             }
         }
     }

@@ -1,6 +1,8 @@
 // The preview box: the next three balls, placed in the box and given their colours.
 #include "wylosowane.h"
 
+#include "znaki.h"
+
 WYLOSOWANE::WYLOSOWANE() {
     ramka.setPosition({30.f, 195.f});
     ramka.setSize({190.f, 60.f});
@@ -31,5 +33,8 @@ void WYLOSOWANE::wyswietl(sf::RenderWindow* okno) {
     okno->draw(ramka);
     for (KULKA& kulka : nastepne) {
         okno->draw(kulka.ksztalt);
+        if (znaki_kolorow) {
+            rysuj_znak(*okno, kulka);
+        }
     }
 }

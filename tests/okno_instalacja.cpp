@@ -6,11 +6,13 @@
 #include <cstdlib>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 
 #include "gra_w_oknie.h"
 #include "gracz.h"
+#include "odczyt.h"
 
 namespace okno {
 namespace {
@@ -27,24 +29,54 @@ std::map<std::string, std::pair<std::uintmax_t, long long>> pliki(
     return wynik;
 }
 
-TEST(Instalacja, TheStartMenuGameKeepsItsRecordsInThePlayersFolder) {
-    ZELVON_TYLKO_WINDOWS("the setup program and its shortcut are Windows'");
-    // The install test reads the shortcut with lnkinfo and leaves its target and its working
-    // directory, as Unix paths, in this file.
-    const char* skrot = std::getenv("ZELVON_SKROT");
-    if (skrot == nullptr || *skrot == '\0') {
-        GTEST_SKIP() << "ZELVON_SKROT is not set: ctest runs this after the install test";
+// How many pixels of the preview's balls are not their colour: a colour mark's, or none.
+int piksele_znakow(const Zrzut& z) {
+    int ile = 0;
+    for (int i = 0; i < 3; ++i) {
+        const Punkt s{65 + 60 * i, 225};
+        const Kolor tlo = z(s.x, s.y - 14);
+        for (int dy = -17; dy < 17; ++dy) {
+            for (int dx = -17; dx < 17; ++dx) {
+                ile += dx * dx + dy * dy < 17 * 17 && z(s.x + dx, s.y + dy) != tlo ? 1 : 0;
+            }
+        }
     }
-    std::ifstream plik_skrotu(skrot);
+    return ile;
+}
+
+// The install test reads the shortcuts with lnkinfo and leaves, in this file, their target and
+// working directory as Unix paths, then the second one's arguments.
+struct Skroty {
     std::filesystem::path cel;
     std::filesystem::path katalog;
-    {
-        std::string linia;
-        ASSERT_TRUE(std::getline(plik_skrotu, linia)) << "nothing in " << skrot;
-        cel = linia;
-        ASSERT_TRUE(std::getline(plik_skrotu, linia)) << "no working directory in " << skrot;
-        katalog = linia;
+    std::string argumenty_znakow;
+};
+std::optional<Skroty> skroty() {
+    const char* skrot = std::getenv("ZELVON_SKROT");
+    if (skrot == nullptr || *skrot == '\0') {
+        return std::nullopt;
     }
+    std::ifstream plik_skrotu(skrot);
+    Skroty wynik;
+    std::string linia;
+    if (std::getline(plik_skrotu, linia)) {
+        wynik.cel = linia;
+    }
+    if (std::getline(plik_skrotu, linia)) {
+        wynik.katalog = linia;
+    }
+    std::getline(plik_skrotu, wynik.argumenty_znakow);
+    return wynik;
+}
+
+TEST(Instalacja, TheStartMenuGameKeepsItsRecordsInThePlayersFolder) {
+    ZELVON_TYLKO_WINDOWS("the setup program and its shortcut are Windows'");
+    const std::optional<Skroty> skrot = skroty();
+    if (!skrot) {
+        GTEST_SKIP() << "ZELVON_SKROT is not set: ctest runs this after the install test";
+    }
+    const std::filesystem::path cel = skrot->cel;
+    const std::filesystem::path katalog = skrot->katalog;
     ASSERT_TRUE(std::filesystem::is_regular_file(cel)) << cel;
     ASSERT_TRUE(std::filesystem::is_directory(katalog)) << katalog;
     const auto program = cel.parent_path();
@@ -57,6 +89,7 @@ TEST(Instalacja, TheStartMenuGameKeepsItsRecordsInThePlayersFolder) {
     opcje.plik = cel;
     opcje.wyniki_dat = "7\r\n8\r\n0\r\n-10\r\n11\r\n";
     GraWOknie gra(opcje);
+    EXPECT_EQ(piksele_znakow(gra.zrzut()), 0) << "the game's own shortcut shows colour marks";
     const int wynik = graj_do_punktow(gra, 1);
     const Koniec koniec = gra.zamknij();
     EXPECT_EQ(koniec.kod(), 0) << koniec.opis();
@@ -64,6 +97,24 @@ TEST(Instalacja, TheStartMenuGameKeepsItsRecordsInThePlayersFolder) {
     EXPECT_EQ(czytaj_plik(katalog / "wyniki.dat"),
               "7\r\n8\r\n" + std::to_string(wynik) + "\r\n-10\r\n11\r\n");
     EXPECT_EQ(pliki(program), program_przed) << "the game wrote into its program folder";
+}
+
+TEST(Instalacja, TheColourMarksShortcutStartsTheGameWithItsMarks) {
+    ZELVON_TYLKO_WINDOWS("the setup program and its shortcuts are Windows'");
+    const std::optional<Skroty> skrot = skroty();
+    if (!skrot) {
+        GTEST_SKIP() << "ZELVON_SKROT is not set: ctest runs this after the install test";
+    }
+    ASSERT_TRUE(std::filesystem::is_regular_file(skrot->cel)) << skrot->cel;
+    ASSERT_EQ(skrot->argumenty_znakow, "--znaki");
+    OpcjeGry opcje;
+    opcje.katalog = skrot->katalog;
+    opcje.plik = skrot->cel;
+    opcje.argumenty = {skrot->argumenty_znakow};
+    GraWOknie gra(opcje);
+    EXPECT_GE(piksele_znakow(gra.zrzut()), 3 * 60) << "no colour marks in the preview";
+    const Koniec koniec = gra.zamknij();
+    EXPECT_EQ(koniec.kod(), 0) << koniec.opis();
 }
 
 }  // namespace

@@ -114,6 +114,7 @@ std::vector<std::pair<NapisGry, Kolor>> napisy(int stan) {
         wynik.push_back(
             {{"Aby zagrac z nowymi ustawieniami wcisnij \"R\"", 16, sf::Text::Bold, 300.f, 70.f},
              kPanel});
+        wynik.push_back({{"znaki kolor\xF3w", 16, sf::Text::Bold, 330.f, 300.f}, kPanel});
     }
     if (stan == 4) {
         wynik.push_back({{"REKORDY", 18, sf::Text::Regular, 300.f, 60.f}, kPanel});

@@ -258,13 +258,16 @@ GraWOknie::GraWOknie(OpcjeGry opcje)
     if (opcje.plik) {
         (jak.argumenty.empty() ? jak.program : jak.argumenty.back()) = opcje.plik->string();
     }
+    jak.argumenty.insert(jak.argumenty.end(), opcje.argumenty.begin(), opcje.argumenty.end());
     jak.srodowisko.ustaw.push_back({"DISPLAY", serwer_.nazwa()});
     jak.srodowisko.ustaw.insert(jak.srodowisko.ustaw.end(), opcje.srodowisko.ustaw.begin(),
                                 opcje.srodowisko.ustaw.end());
     jak.srodowisko.usun = opcje.srodowisko.usun;
-    if (std::none_of(opcje.srodowisko.ustaw.begin(), opcje.srodowisko.ustaw.end(),
-                     [](const auto& zmienna) { return zmienna.first == "ZELVON_SCALE"; })) {
-        jak.srodowisko.usun.push_back("ZELVON_SCALE");
+    for (const char* wlasna : {"ZELVON_SCALE", "ZELVON_ZNAKI"}) {
+        if (std::none_of(opcje.srodowisko.ustaw.begin(), opcje.srodowisko.ustaw.end(),
+                         [&](const auto& zmienna) { return zmienna.first == wlasna; })) {
+            jak.srodowisko.usun.push_back(wlasna);
+        }
     }
     jak.katalog = katalog_roboczy_;
     jak.wyjscie_bledow = plik_bledow_;
@@ -300,19 +303,18 @@ GraWOknie::GraWOknie(OpcjeGry opcje)
     wysokosc_ = atrybuty.height;
     // What a window manager does for a new window. Pixels can only be read from the part of
     // a window that is on the screen, and the game may place itself partly off it.
-    int x = 0;
-    int y = 0;
-    przelicz(0, 0, x, y);
-    if (opcje.na_ekran &&
-        (x < 0 || y < 0 || x + szerokosc_ > DisplayWidth(ekran, DefaultScreen(ekran)) ||
-         y + wysokosc_ > DisplayHeight(ekran, DefaultScreen(ekran)))) {
+    // The game may still be placing itself as it opens (SFML 2.5 moves a new window to the
+    // middle itself), so what is waited for is a window on the screen, wherever it ends up.
+    const auto na_ekranie = [&] {
+        int x = 0;
+        int y = 0;
+        przelicz(0, 0, x, y);
+        return x >= 0 && y >= 0 && x + szerokosc_ <= DisplayWidth(ekran, DefaultScreen(ekran)) &&
+               y + wysokosc_ <= DisplayHeight(ekran, DefaultScreen(ekran));
+    };
+    if (opcje.na_ekran && !na_ekranie()) {
         XMoveWindow(ekran, okno_, 0, 0);
-        if (!czekaj_az(
-                [&] {
-                    przelicz(0, 0, x, y);
-                    return x == 0 && y == 0;
-                },
-                10s)) {
+        if (!czekaj_az(na_ekranie, 10s)) {
             porazka("the window could not be moved onto the screen");
         }
     }

@@ -25,7 +25,8 @@ struct OpcjeGry {
     // Written as "wyniki.dat" into the working directory before the start.
     std::optional<std::string> wyniki_dat;
     // Added to (or taken from) the game's environment; DISPLAY is set to the test server. The
-    // game's scale is the test's alone: ZELVON_SCALE reaches it only from here.
+    // game's scale is the test's alone: ZELVON_SCALE reaches it only from here, and so do the
+    // colour marks' ZELVON_ZNAKI.
     Srodowisko srodowisko;
     // Another copy of the game in place of ZELVON_GRA's file (e.g. an installed one), started
     // the same way.
@@ -36,6 +37,8 @@ struct OpcjeGry {
     // A window opening partly off the screen is moved onto it, as a window manager would; a
     // test of where the game puts its window leaves it where it is.
     bool na_ekran = true;
+    // The game's command-line words, after its file.
+    std::vector<std::string> argumenty;
 };
 
 // How the game under test is started, from ZELVON_GRA, which CTest sets for each test: words

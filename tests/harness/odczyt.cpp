@@ -15,6 +15,10 @@ Punkt srodek_pola(int r, int c) {
     return {281 + 56 * c, 75 + 56 * r};
 }
 
+Punkt punkt_koloru(Punkt srodek) {
+    return {srodek.x, srodek.y - 14};
+}
+
 int kod_koloru(Kolor kolor) {
     if (kolor == kPole) {
         return 0;
@@ -31,7 +35,7 @@ std::array<int, 81> plansza(const Zrzut& zrzut) {
     std::array<int, 81> kody{};
     for (int r = 0; r < 9; ++r) {
         for (int c = 0; c < 9; ++c) {
-            const Punkt p = srodek_pola(r, c);
+            const Punkt p = punkt_koloru(srodek_pola(r, c));
             kody[static_cast<size_t>(9 * r + c)] = kod_koloru(zrzut(p.x, p.y));
         }
     }
@@ -48,7 +52,7 @@ int pierwsza_kula(const std::array<int, 81>& kody) {
 }
 
 std::array<int, 3> podglad(const Zrzut& zrzut) {
-    return {kod_koloru(zrzut(65, 225)), kod_koloru(zrzut(125, 225)), kod_koloru(zrzut(185, 225))};
+    return {kod_koloru(zrzut(65, 211)), kod_koloru(zrzut(125, 211)), kod_koloru(zrzut(185, 211))};
 }
 
 bool wybrana(const Zrzut& zrzut, int r, int c) {
@@ -56,7 +60,8 @@ bool wybrana(const Zrzut& zrzut, int r, int c) {
     // px right of and below the centre are rim. The selected one (radius 18 at +2,+2) is centred
     // a pixel up and left and ends 20 px out, leaving those pixels to the cell.
     const Punkt s = srodek_pola(r, c);
-    const int kod = kod_koloru(zrzut(s.x, s.y));
+    const Punkt k = punkt_koloru(s);
+    const int kod = kod_koloru(zrzut(k.x, k.y));
     return kod >= 1 && zrzut(s.x + 21, s.y) == kPole && zrzut(s.x, s.y + 21) == kPole;
 }
 

@@ -31,10 +31,13 @@ enum class Guzik { reset, wyniki, opcje, latarka, pomoc, dotacja };
 Punkt srodek(Guzik guzik);
 // The centre of cell (r, c), where its ball is centred too.
 Punkt srodek_pola(int r, int c);
+// Where a ball centred at `srodek` is read for its colour: 14 px above the centre, inside the
+// ball whether selected or not, and outside its colour mark, which reaches 11 px from it.
+Punkt punkt_koloru(Punkt srodek);
 
 // 0 for the grey of an empty cell, 1..7 for a ball colour, -1 for anything else.
 int kod_koloru(Kolor kolor);
-// The 81 cells row by row, read at the ball centres.
+// The 81 cells row by row, each read at its ball's punkt_koloru.
 std::array<int, 81> plansza(const Zrzut& zrzut);
 // How many cells of a board plansza() read show a ball (a code 1..7).
 int ile_kul(const std::array<int, 81>& kody);

@@ -47,11 +47,24 @@ for rozmiar in 48 64 128 256; do
 done
 zcat "$usr/share/man/man6/zelvon.6.gz" | cmp - "$zrodla/docs/zelvon.6"
 
-# The menu entry names the launcher of this very prefix, and the launcher this prefix's game.
+# The menu entry names the launcher of this very prefix, and the launcher this prefix's game;
+# its action, the game with colour marks, the same launcher with --znaki.
 desktop-file-validate "$usr/share/applications/$id.desktop"
-exec_linia="$(sed -n 's/^Exec=//p' "$usr/share/applications/$id.desktop")"
+# exec_grupy GROUP: the Exec of that group of the entry.
+exec_grupy() {
+    awk -v grupa="[$1]" '/^\[/ { w = $0 == grupa } w && sub(/^Exec=/, "")' \
+        "$usr/share/applications/$id.desktop"
+}
+exec_linia="$(exec_grupy "Desktop Entry")"
 if [ "$exec_linia" != "$usr/libexec/zelvon/uruchom-z-menu" ]; then
     echo "FAIL: the menu entry runs '$exec_linia', not this prefix's launcher"
+    exit 1
+fi
+grep -qx 'Actions=znaki;' "$usr/share/applications/$id.desktop" ||
+    { echo "FAIL: the menu entry has no colour marks' action"; exit 1; }
+exec_znakow="$(exec_grupy "Desktop Action znaki")"
+if [ "$exec_znakow" != "$usr/libexec/zelvon/uruchom-z-menu --znaki" ]; then
+    echo "FAIL: the colour marks' action runs '$exec_znakow', not this prefix's launcher with --znaki"
     exit 1
 fi
 grep -Fqx "gra=\"$usr/games/zelvon\"" "$usr/libexec/zelvon/uruchom-z-menu" ||
@@ -100,6 +113,9 @@ esac
 cat >"$usr/games/zelvon" <<'EOF'
 #!/bin/sh
 pwd >"$ZELVON_RAPORT"
+for slowo in "$@"; do
+    echo "$slowo" >>"$ZELVON_RAPORT"
+done
 EOF
 dom="$prefiks/dom"
 mkdir -p "$dom" "$prefiks/inny"
@@ -123,4 +139,11 @@ empty||@/dom/.local/share/zelvon
 relative|wzgledny|@/dom/.local/share/zelvon
 absolute and missing|@/xdg/dane|@/xdg/dane/zelvon
 PRZYPADKI
+# shellcheck disable=SC2086  # the action's words, split as a desktop splits them
+(cd "$prefiks/inny" && env -u XDG_DATA_HOME HOME="$dom" ZELVON_RAPORT="$prefiks/raport" $exec_znakow)
+if [ "$(cat "$prefiks/raport")" != "$dom/.local/share/zelvon
+--znaki" ]; then
+    echo "FAIL: the colour marks' action started: $(cat "$prefiks/raport")"
+    exit 1
+fi
 echo "installed: $(tr '\n' ' ' <<<"$zainstalowane")"

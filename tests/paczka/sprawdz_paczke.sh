@@ -231,7 +231,15 @@ fi
 echo "the game closed with exit code 0 and updated wyniki.dat in the terminal's directory"
 
 echo "== the game from the desktop entry"
-exec_linia="$(sed -n 's/^Exec=//p' "/usr/share/applications/$id.desktop")"
+# exec_grupy GROUP: the Exec of that group of the entry.
+exec_grupy() {
+    awk -v grupa="[$1]" '/^\[/ { w = $0 == grupa } w && sub(/^Exec=/, "")' \
+        "/usr/share/applications/$id.desktop"
+}
+exec_linia="$(exec_grupy "Desktop Entry")"
+# Its second action, on the entry's menu, starts the same with the colour marks.
+[ "$(exec_grupy "Desktop Action znaki")" = "$exec_linia --znaki" ] ||
+    { echo "FAIL: the colour marks' action runs '$(exec_grupy "Desktop Action znaki")'"; exit 1; }
 # Field codes or quoting would need the desktop's own expansion rules; the entry uses neither.
 case "$exec_linia" in
     *[%\"\'\\]*) echo "FAIL: Exec=$exec_linia needs field code or quote handling"; exit 1 ;;

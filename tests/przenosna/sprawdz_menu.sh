@@ -34,9 +34,11 @@ jako_gracz() {
 folder="$pias/gry/Zel von \"1\" 'a' \\b \$HOME \`x\` 100%"
 mkdir -p "$folder"
 cp -a "$zrodlo/." "$folder/"
-# The stand-in game notes the directory it was started in, where the real one keeps its records.
+# The stand-in game notes the directory it was started in, where the real one keeps its records,
+# and the words it was given, a line each.
 # shellcheck disable=SC2016  # expanded by the stand-in, not here
-printf '#!/bin/sh\npwd -P >"$ZELVON_GDZIE"\n' >"$folder/zelvon"
+printf '#!/bin/sh\npwd -P >"$ZELVON_GDZIE"\nfor s in "$@"; do echo "$s" >>"$ZELVON_GDZIE"; done\n' \
+    >"$folder/zelvon"
 chmod 755 "$folder/zelvon"
 [ "${#gracz[@]}" -eq 0 ] || chown -R 65534:65534 "$pias" "$praca/wyjscie"
 
@@ -137,8 +139,8 @@ przypadek() {
         exit 1
     fi
 
-    local exec_linia polecenie
-    exec_linia="$(sed -n 's/^Exec=//p' "$wpis")"
+    local exec_linia polecenie exec_znakow
+    exec_linia="$(awk '/^\[/ { w = $0 == "[Desktop Entry]" } w && sub(/^Exec=/, "")' "$wpis")"
     echo "Exec=$exec_linia"
     polecenie="$(argumenty_exec "$exec_linia")" || exit 1
     [ "$polecenie" = "$folder/uruchom-z-menu" ] ||
@@ -148,6 +150,22 @@ przypadek() {
         { echo "FAIL: $nazwa: the entry's command failed"; exit 1; }
     [ "$(cat "$praca/wyjscie/gdzie" 2>/dev/null)" = "$dane/zelvon" ] ||
         { echo "FAIL: $nazwa: from the menu the game ran in '$(cat "$praca/wyjscie/gdzie" 2>/dev/null)', not $dane/zelvon"; exit 1; }
+    rm -f "$praca/wyjscie/gdzie"
+    # The entry's second action: the same launcher, the game with its colour marks.
+    grep -qx 'Actions=znaki;' "$wpis" || { echo "FAIL: $nazwa: no colour marks' action"; exit 1; }
+    exec_znakow="$(awk '/^\[/ { w = $0 == "[Desktop Action znaki]" } w && sub(/^Exec=/, "")' "$wpis")"
+    echo "the action's Exec=$exec_znakow"
+    local -a slowa
+    mapfile -t slowa < <(argumenty_exec "$exec_znakow") || exit 1
+    if [ "${#slowa[@]}" -ne 2 ] || [ "${slowa[0]}" != "$folder/uruchom-z-menu" ] ||
+        [ "${slowa[1]}" != --znaki ]; then
+        echo "FAIL: $nazwa: the action's Exec reads as '${slowa[*]}'"
+        exit 1
+    fi
+    (cd "$dom" && jako_gracz "${srodowisko[@]}" "${slowa[@]}") ||
+        { echo "FAIL: $nazwa: the action's command failed"; exit 1; }
+    [ "$(cat "$praca/wyjscie/gdzie" 2>/dev/null)" = "$dane/zelvon
+--znaki" ] || { echo "FAIL: $nazwa: the action started '$(cat "$praca/wyjscie/gdzie" 2>/dev/null)'"; exit 1; }
     rm -f "$praca/wyjscie/gdzie"
     echo "wyniki" >"$dane/zelvon/wyniki.dat"
     [ "${#gracz[@]}" -eq 0 ] || chown -R 65534:65534 "$pias" "$praca/wyjscie"

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # The setup program as a player meets it, in the run's wine prefix, silent (/S):
 #   instalator.sh instaluj PREFIX SETUP VERSION SKROT
-#       installs; checks the program's files, the Start-menu shortcut (its target, working
-#       directory and icon, read by lnkinfo) and the Apps & features entry; writes the
-#       shortcut's target and working directory as Unix paths, one a line, to SKROT, for the
-#       window test that starts the game the way Explorer starts the shortcut.
+#       installs; checks the program's files, the two Start-menu shortcuts, the game and the
+#       game with colour marks (their targets, working directories, icons and arguments, read by
+#       lnkinfo) and the Apps & features entry; writes the shortcuts' target and working
+#       directory as Unix paths and the second one's arguments, one a line, to SKROT, for the
+#       window tests that start the game the way Explorer starts the shortcuts.
 #   instalator.sh ponownie PREFIX SETUP VERSION
 #       installs again over the installed copy, then uninstalls: the program, the shortcut and
 #       the entry go; %APPDATA%\Zelvon\wyniki.dat, the player's records, stays as it was.
@@ -61,6 +62,7 @@ program_w="$(folder_windows LOCALAPPDATA)\\Programs\\Zelvon"
 program="$(unix "$program_w")"
 dane="$(unix "$appdata_w\\Zelvon")"
 skrot="$(unix "$appdata_w\\Microsoft\\Windows\\Start Menu\\Programs\\Zelvon.lnk")"
+skrot_znakow="$(unix "$appdata_w\\Microsoft\\Windows\\Start Menu\\Programs\\Zelvon (colour marks).lnk")"
 klucz='HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Zelvon'
 
 # Runs an NSIS program and waits for every process it leaves: an uninstaller copies itself to
@@ -107,7 +109,8 @@ wartosc() {
     awk -v nazwa="$1" '$1 == nazwa { $1 = ""; sub(/^ /, ""); print }' <<<"$wpis"
 }
 
-# Given a file, writes the shortcut's target and working directory into it.
+# Given a file, writes the shortcut's target and working directory into it, and the second
+# shortcut's command-line arguments.
 sprawdz_instalacje() {
     local plik zapisz_skrot="${1:-}"
     for plik in zelvon.exe README.txt LICENSE.txt LiberationSans-LICENSE.txt \
@@ -131,24 +134,32 @@ sprawdz_instalacje() {
     fi
     [ -d "$dane" ] || blad "no records folder $dane"
 
-    if [ ! -f "$skrot" ]; then
-        blad "no Start-menu shortcut $skrot"
-    else
-        local opis
-        opis="$(lnkinfo "$skrot" 2>&1 | tr -d '\r')"
-        local cel katalog ikona
+    # The game's shortcut, and the second one, the game with colour marks: both start the
+    # installed game in the records folder, the second with --znaki.
+    local lnk argumenty=() opis cel katalog ikona
+    for lnk in "$skrot" "$skrot_znakow"; do
+        if [ ! -f "$lnk" ]; then
+            blad "no Start-menu shortcut $lnk"
+            continue
+        fi
+        opis="$(lnkinfo "$lnk" 2>&1 | tr -d '\r')"
         cel="$(sed -n 's/^[[:space:]]*Local path[[:space:]]*: //p' <<<"$opis")"
         katalog="$(sed -n 's/^[[:space:]]*Working directory[[:space:]]*: //p' <<<"$opis")"
         ikona="$(sed -n 's/^[[:space:]]*Icon location[[:space:]]*: //p' <<<"$opis")"
+        argumenty+=("$(sed -n 's/^[[:space:]]*Command line arguments[[:space:]]*: //p' <<<"$opis")")
         [ "${cel,,}" = "${program_w,,}\\zelvon.exe" ] ||
             blad "the shortcut starts '$cel', not $program_w\\zelvon.exe"$'\n'"$opis"
         [ "${katalog,,}" = "${appdata_w,,}\\zelvon" ] ||
             blad "the shortcut starts in '$katalog', not $appdata_w\\Zelvon"$'\n'"$opis"
         [ "${ikona,,}" = "${program_w,,}\\zelvon.exe" ] ||
             blad "the shortcut's icon is '$ikona', not the game's"$'\n'"$opis"
-        if [ -n "$zapisz_skrot" ]; then
-            printf '%s\n%s\n' "$(unix "$cel")" "$(unix "$katalog")" >"$zapisz_skrot"
-        fi
+    done
+    [ "${argumenty[0]:-}" = "" ] || blad "the game's shortcut gives it '${argumenty[0]}'"
+    [ "${argumenty[1]:-}" = "--znaki" ] ||
+        blad "the colour marks' shortcut gives the game '${argumenty[1]:-}', not --znaki"
+    if [ -n "$zapisz_skrot" ] && [ -n "${cel:-}" ]; then
+        printf '%s\n%s\n%s\n' "$(unix "$cel")" "$(unix "$katalog")" "${argumenty[1]:-}" \
+            >"$zapisz_skrot"
     fi
 
     local oczekiwane=(
@@ -206,6 +217,7 @@ case "$krok" in
         uruchom "$program/uninstall.exe" /S
         [ ! -e "$program" ] || blad "the program's folder stays: $(ls -A "$program")"
         [ ! -e "$skrot" ] || blad "the Start-menu shortcut stays"
+        [ ! -e "$skrot_znakow" ] || blad "the colour marks' Start-menu shortcut stays"
         czytaj_wpis
         [ "$wpis_stan" = brak ] || blad "the Apps & features entry after the uninstall: $wpis_stan"
         [ "$(cat "$dane/wyniki.dat" 2>/dev/null)" = "$rekordy" ] ||

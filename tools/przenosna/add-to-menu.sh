@@ -116,10 +116,11 @@ tymczasowy="$wpis.tmp"
     if [ -n "$nowe" ]; then
         printf '%s\n' "$nowe" | sed 's/^/# Made: /'
     fi
-    # The template's own comments go; its Exec gets the launcher.
+    # The template's own comments go; each Exec gets the launcher in place of its first word and
+    # keeps its arguments (the action's --znaki).
     EXEC="\"$exec_arg\"" awk '!wpis && /^#/ { next }
         /^\[/ { wpis = 1 }
-        /^Exec=/ { print "Exec=" ENVIRON["EXEC"]; next }
+        /^Exec=/ { sub(/^Exec=[^ ]*/, ""); print "Exec=" ENVIRON["EXEC"] $0; next }
         { print }' "$folder/zelvon.desktop.in"
 } >"$tymczasowy"
 mv -f -- "$tymczasowy" "$wpis"

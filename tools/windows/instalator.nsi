@@ -95,6 +95,10 @@ Section
   CreateDirectory "$APPDATA\Zelvon"
   SetOutPath "$APPDATA\Zelvon"
   CreateShortcut "$SMPROGRAMS\Zelvon.lnk" "$INSTDIR\zelvon.exe" "" "$INSTDIR\zelvon.exe" 0
+  ; The game with its colour marks on, for players who cannot tell the balls' colours apart: the
+  ; choice is kept nowhere, so this shortcut is how it is had at every start.
+  CreateShortcut "$SMPROGRAMS\Zelvon (colour marks).lnk" "$INSTDIR\zelvon.exe" "--znaki" \
+    "$INSTDIR\zelvon.exe" 0
 
   WriteRegStr HKCU "${KLUCZ_ODINSTALOWANIA}" "DisplayName" "${NAZWA}"
   WriteRegStr HKCU "${KLUCZ_ODINSTALOWANIA}" "DisplayVersion" "${WERSJA}"
@@ -114,6 +118,7 @@ SectionEnd
 ; anything else in the program's folder, which is then left in place.
 Section "Uninstall"
   Delete "$SMPROGRAMS\Zelvon.lnk"
+  Delete "$SMPROGRAMS\Zelvon (colour marks).lnk"
   Delete "$INSTDIR\zelvon.exe"
   Delete "$INSTDIR\README.txt"
   Delete "$INSTDIR\LICENSE.txt"
