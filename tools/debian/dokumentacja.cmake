@@ -115,7 +115,16 @@ endif()
 string(REGEX REPLACE "^zelvon \\([^)]*\\) [^;]*;"
   "zelvon (${ZELVON_WERSJA_PAKIETU}) ${ZELVON_DEBIAN_KODOWA};" changelog "${changelog}")
 file(CONFIGURE OUTPUT "${ZELVON_PAKIET}/changelog.Debian" CONTENT "${changelog}")
-file(CONFIGURE OUTPUT "${ZELVON_PAKIET}/zelvon.metainfo.xml" CONTENT "${metainfo}" @ONLY)
+file(CONFIGURE OUTPUT "${ZELVON_PAKIET}/zelvon.metainfo.xml.in" CONTENT "${metainfo}" @ONLY)
+# Every language's summary, description and captions, from po/*.po.
+add_custom_command(
+  OUTPUT "${ZELVON_PAKIET}/zelvon.metainfo.xml"
+  COMMAND "${ZELVON_MSGFMT}" --xml -d "${ZELVON_KATALOG_PO}"
+          "--template=${ZELVON_PAKIET}/zelvon.metainfo.xml.in" -o "${ZELVON_PAKIET}/zelvon.metainfo.xml"
+  DEPENDS ${ZELVON_KOPIE_PO} "${ZELVON_PAKIET}/zelvon.metainfo.xml.in"
+  COMMENT "Translating the AppStream data"
+  VERBATIM)
+add_custom_target(metainfo ALL DEPENDS "${ZELVON_PAKIET}/zelvon.metainfo.xml")
 install(FILES "${ZELVON_PAKIET}/zelvon.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo"
   RENAME ${ZELVON_ID}.metainfo.xml)
 
