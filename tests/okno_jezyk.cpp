@@ -2,7 +2,10 @@
 // chooses them, each compared with the same text drawn here in that language.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <optional>
+#include <stdexcept>
 
 #include "czcionka.h"
 #include "gra_w_oknie.h"
@@ -11,6 +14,7 @@
 #include "menu_opcji.h"
 #include "napisy.h"
 #include "odczyt.h"
+#include "proces.h"
 #include "serwer_x.h"
 #include "specjalne.h"
 #include "zgodnosc_sfml.h"
@@ -38,9 +42,7 @@ protected:
     void TearDown() override { ustaw_jezyki({"C"}); }
 };
 
-TEST_P(WJezyku, CaptionsOptionsAndHelpAreDrawnInIt) {
-    const Jezyk& j = GetParam();
-    ZELVON_TYLKO_LINUX("the Windows game takes its language from wine's UI languages");
+void sprawdz_jezyk(const Jezyk& j) {
     SerwerX::wspolny();
     ustawienie_czcionki();
     ustaw_jezyki(j.jezyk);
@@ -89,6 +91,11 @@ TEST_P(WJezyku, CaptionsOptionsAndHelpAreDrawnInIt) {
     }
 }
 
+TEST_P(WJezyku, CaptionsOptionsAndHelpAreDrawnInIt) {
+    ZELVON_TYLKO_LINUX("the Windows game takes its language from wine's UI languages");
+    sprawdz_jezyk(GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Jezyki, WJezyku,
     testing::Values(Jezyk{"C", {{{"LANG", "C"}}, {}}, {"C"}, napis_8bit("OPCJE")},
@@ -105,6 +112,57 @@ INSTANTIATE_TEST_SUITE_P(
                           {{{"LANG", "uk_UA.UTF-8"}}, {}},
                           {"uk"},
                           unikod(U"\u041E\u041F\u0426\u0406\u0407")}),
+    [](const testing::TestParamInfo<Jezyk>& info) { return std::string(info.param.nazwa); });
+
+// Wine gives a Windows program the UI language of its Unix locale only where the system has that
+// locale: one compiled here into a folder of this program's own, named through LOCPATH, needs no
+// change to the system.
+const std::filesystem::path& lokalizacje() {
+    static const KatalogTymczasowy katalog("zelvon-lokalizacje");
+    static const bool zrobione = [] {
+        for (const char* jezyk : {"de_DE", "pl_PL"}) {
+            Uruchomienie jak;
+            jak.program = "/usr/bin/localedef";
+            jak.argumenty = {"-i", jezyk, "-f", "UTF-8",
+                             (katalog.sciezka() / (std::string(jezyk) + ".UTF-8")).string()};
+            const std::optional<Koniec> koniec = Proces(jak).czekaj(60s);
+            if (!koniec || !koniec->normalny() || koniec->kod() != 0) {
+                return false;
+            }
+        }
+        return true;
+    }();
+    if (!zrobione) {
+        throw std::runtime_error("localedef could not compile de_DE and pl_PL (package locales)");
+    }
+    return katalog.sciezka();
+}
+
+class PodWine : public WJezyku {};
+
+TEST_P(PodWine, TheUiLanguageOrLanguageChoosesIt) {
+    ZELVON_TYLKO_WINDOWS("the UI languages are Windows' own");
+    Jezyk j = GetParam();
+    for (auto& [nazwa, wartosc] : j.srodowisko.ustaw) {
+        if (nazwa == "LOCPATH") {
+            wartosc = lokalizacje().string();
+        }
+    }
+    sprawdz_jezyk(j);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Jezyki, PodWine,
+    testing::Values(
+        // Wine in the C locale is an English Windows; LANGUAGE goes before its UI language.
+        Jezyk{"C", {{{"LANG", "C"}}, {}}, {"en"}, unikod(U"OPTIONS")},
+        Jezyk{"de_DE", {{{"LANG", "de_DE.UTF-8"}, {"LOCPATH", ""}}, {}}, {"de"}, unikod(U"SETUP")},
+        Jezyk{
+            "pl_PL", {{{"LANG", "pl_PL.UTF-8"}, {"LOCPATH", ""}}, {}}, {"pl"}, napis_8bit("OPCJE")},
+        Jezyk{"LANGUAGE_uk",
+              {{{"LANGUAGE", "uk"}, {"LANG", "C"}}, {}},
+              {"uk"},
+              unikod(U"\u041E\u041F\u0426\u0406\u0407")}),
     [](const testing::TestParamInfo<Jezyk>& info) { return std::string(info.param.nazwa); });
 
 }  // namespace
