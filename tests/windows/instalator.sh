@@ -146,6 +146,11 @@ sprawdz_instalacje() {
             blad "the shortcut starts in '$katalog', not $appdata_w\\Zelvon"$'\n'"$opis"
         [ "${ikona,,}" = "${program_w,,}\\zelvon.exe" ] ||
             blad "the shortcut's icon is '$ikona', not the game's"$'\n'"$opis"
+        # Its description is the game's string 100, which Windows gives in the UI language.
+        local opis_skrotu
+        opis_skrotu="$(sed -n 's/^[[:space:]]*Description[[:space:]]*: //p' <<<"$opis")"
+        [ "${opis_skrotu,,}" = "@${program_w,,}\\zelvon.exe,-100" ] ||
+            blad "the shortcut's description is '$opis_skrotu', not the game's string 100"$'\n'"$opis"
         if [ -n "$zapisz_skrot" ]; then
             printf '%s\n%s\n' "$(unix "$cel")" "$(unix "$katalog")" >"$zapisz_skrot"
         fi

@@ -94,7 +94,9 @@ Section
   ; program is in.
   CreateDirectory "$APPDATA\Zelvon"
   SetOutPath "$APPDATA\Zelvon"
-  CreateShortcut "$SMPROGRAMS\Zelvon.lnk" "$INSTDIR\zelvon.exe" "" "$INSTDIR\zelvon.exe" 0
+  ; Its description, string 100 of the game's resources, is in the player's UI language.
+  CreateShortcut "$SMPROGRAMS\Zelvon.lnk" "$INSTDIR\zelvon.exe" "" "$INSTDIR\zelvon.exe" 0 \
+    SW_SHOWNORMAL "" "@$INSTDIR\zelvon.exe,-100"
 
   WriteRegStr HKCU "${KLUCZ_ODINSTALOWANIA}" "DisplayName" "${NAZWA}"
   WriteRegStr HKCU "${KLUCZ_ODINSTALOWANIA}" "DisplayVersion" "${WERSJA}"
