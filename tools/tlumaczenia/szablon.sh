@@ -14,12 +14,12 @@ cd "$zrodla"
 wspolne=(--add-location=file --add-comments=TRANSLATORS: --package-name=zelvon
          --copyright-holder="Zespol Zelvon" --msgid-bugs-address=zespol@zelvon.example)
 # The game's texts are Windows-1250 bytes ("\xF3" is "ó"); the template holds them in UTF-8.
-xgettext "${wspolne[@]}" --from-code=CP1250 --language=C++ -k -kN_ \
-    -o "$tymczasowy/gra.pot" src/*.cpp src/*.h
-xgettext "${wspolne[@]}" --language=Desktop -o "$tymczasowy/pulpit.pot" \
-    tools/pulpit/zelvon.desktop.in
-xgettext "${wspolne[@]}" -o "$tymczasowy/metainfo.pot" tools/pulpit/zelvon.metainfo.xml
-msgcat --add-location=file -o "$tymczasowy/zelvon.pot" "$tymczasowy/gra.pot" \
-    "$tymczasowy/pulpit.pot" "$tymczasowy/metainfo.pot"
+# The menu entry and the AppStream data are added to the same file (-j), which keeps the first
+# run's header; the AppStream data goes by the project's own rules, as gettext's releases differ.
+wynik="$tymczasowy/zelvon.pot"
+xgettext "${wspolne[@]}" --from-code=CP1250 --language=C++ -k -kN_ -o "$wynik" src/*.cpp src/*.h
+xgettext "${wspolne[@]}" -j --language=Desktop -o "$wynik" tools/pulpit/zelvon.desktop.in
+xgettext "${wspolne[@]}" -j --its=tools/tlumaczenia/its/zelvon-metainfo.its -o "$wynik" \
+    tools/pulpit/zelvon.metainfo.xml
 sed -e '/^"POT-Creation-Date: /d' -e 's/^"Content-Type: text\/plain; charset=CHARSET/"Content-Type: text\/plain; charset=UTF-8/' \
-    "$tymczasowy/zelvon.pot" >"$wyjscie"
+    "$wynik" >"$wyjscie"
