@@ -356,7 +356,8 @@ korzenie() {
 # tests, whichever run compiled the file: every build's output waits in niesprawdzone.log until a
 # run with tests has looked at it.
 zbuduj_i_testuj() {
-    local linia="$1" tryb="${2:-}" cele=(ikony dokumentacja_pakietu okno_gry)
+    local linia="$1" tryb="${2:-}" cele=(ikony dokumentacja_pakietu okno_gry wpis_pulpitu
+        metainfo)
     [ "$linia" = 2 ] || cele=(ikony)
     zamontuj "$budowa"
     mkdir -p "$budowa/zelvon/zrodla"
