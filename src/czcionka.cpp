@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "jezyk.h"
 #include "main.h"
 #include "zgodnosc_sfml.h"
 
@@ -59,7 +60,10 @@ sf::String napis_liczby(int liczba) {
 void ustaw_tekst(sf::Text& tekst, const std::string& napis, unsigned rozmiar, std::uint32_t styl,
                  float x, float y) {
     tekst.setFont(czcionka);
-    tekst.setString(napis_8bit(napis));
+    // In the player's language where it has a catalogue; the Polish source keeps its 8-bit path.
+    const std::string przeklad = przetlumacz(napis);
+    tekst.setString(przeklad.empty() ? napis_8bit(napis)
+                                     : sf::String::fromUtf8(przeklad.begin(), przeklad.end()));
     tekst.setFillColor(sf::Color::Black);
     tekst.setStyle(styl);
     w_skali_okna(tekst, rozmiar, x, y);

@@ -6,6 +6,12 @@
 #include <cstdint>
 #include <string>
 
+// Marks a Polish source text for xgettext (po/zelvon.pot); the text is looked up in the player's
+// language where ustaw_tekst draws it.
+#ifndef N_
+#define N_(tekst) tekst
+#endif
+
 // The font file, compiled into the program so no asset is opened at run time.
 extern const unsigned char dane_czcionki[];
 extern const std::size_t dane_czcionki_rozmiar;
@@ -27,7 +33,8 @@ sf::String napis_8bit(const std::string& tekst);
 // A number as the game shows it: decimal, "%i".
 sf::String napis_liczby(int liczba);
 
-// Every text on screen is black, in the game's font, made from an 8-bit string. Size and
+// Every text on screen is black, in the game's font, made from an 8-bit Polish string and shown
+// in the player's language (jezyk.h) where the game has it. Size and
 // position are in the game's 800x600 pixels; the glyphs are drawn at the window's scale.
 void ustaw_tekst(sf::Text& tekst, const std::string& napis, unsigned rozmiar, std::uint32_t styl,
                  float x, float y);

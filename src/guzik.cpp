@@ -1,6 +1,8 @@
 // The side-panel push button: its box, caption and hit test.
 #include "guzik.h"
 
+#include <cmath>
+
 #include "czcionka.h"
 #include "zgodnosc_sfml.h"
 
@@ -18,6 +20,16 @@ void GUZIK::nadaj(int szerokosc, int wysokosc, int x, int y, std::string tekst, 
     prostokat.setOutlineColor(sf::Color::Black);
     ustaw_tekst(napis, tekst, 14, sf::Text::Bold, static_cast<float>(x + przesuniecie_x),
                 static_cast<float>(y + przesuniecie_y));
+    // The offsets were measured for the Polish captions; a caption in another language stands
+    // in the middle of its box.
+    if (napis.getString() != napis_8bit(tekst)) {
+        const KRAWEDZIE granice = krawedzie(napis.getGlobalBounds());
+        const float od_lewej = granice.lewo - napis.getPosition().x;
+        const float wolne = static_cast<float>(szerokosc) - (granice.prawo - granice.lewo);
+        ustaw_tekst(napis, tekst, 14, sf::Text::Bold,
+                    std::round(static_cast<float>(x) + wolne / 2.f - od_lewej),
+                    static_cast<float>(y + przesuniecie_y));
+    }
 }
 
 void GUZIK::nadaj(const UKLAD_GUZIKA& uklad) {

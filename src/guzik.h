@@ -6,6 +6,7 @@
 #include <SFML/Graphics/Text.hpp>
 #include <string>
 
+#include "czcionka.h"
 #include "zgodnosc_sfml.h"
 
 // Where a side button stands and what it says. The caption offset is counted from the box's
@@ -24,13 +25,13 @@ struct UKLAD_GUZIKA {
 // the options panel builds for itself. The boxes stand 40 px apart, so a press hits at most one.
 // clang-format off
 inline constexpr UKLAD_GUZIKA guziki_boczne[] = {
-    // caption   x    y    width height  caption offset
-    {"LATARKA",  50, 420,  75,   25,     3,  3},
-    {"RESET",    50, 300,  75,   25,     12, 3},
-    {"WYNIKI",   50, 340,  75,   25,     11, 3},
-    {"POMOC",    50, 460,  75,   25,     10, 3},
-    {"DOTACJA",  50, 500,  75,   25,     2,  3},
-    {"OPCJE",    50, 380,  75,   25,     12, 3},
+    // caption        x    y    width height  caption offset
+    {N_("LATARKA"),  50, 420,  75,   25,     3,  3},
+    {N_("RESET"),    50, 300,  75,   25,     12, 3},
+    {N_("WYNIKI"),   50, 340,  75,   25,     11, 3},
+    {N_("POMOC"),    50, 460,  75,   25,     10, 3},
+    {N_("DOTACJA"),  50, 500,  75,   25,     2,  3},
+    {N_("OPCJE"),    50, 380,  75,   25,     12, 3},
 };
 // clang-format on
 inline constexpr int liczba_guzikow_petli = 5;  // the main loop's rows come first

@@ -10,8 +10,9 @@
 MENU_OPCJI::MENU_OPCJI() : kropka(5.f, 30), wybrana_liczba_kolorow(5) {
     ustaw_panel(panel);
 
-    static const char* const opisy[5] = {"3 kolory", "4 kolory", "5 kolor\xF3w (domyslne)",
-                                         "6 kolor\xF3w", "7 kolor\xF3w"};
+    static const char* const opisy[5] = {N_("3 kolory"), N_("4 kolory"),
+                                         N_("5 kolor\xF3w (domyslne)"), N_("6 kolor\xF3w"),
+                                         N_("7 kolor\xF3w")};
     for (int i = 0; i < 5; ++i) {
         kratki[i].setSize({20.f, 20.f});
         kratki[i].setPosition({300.f, 100.f + 40.f * i});
@@ -29,8 +30,8 @@ MENU_OPCJI::MENU_OPCJI() : kropka(5.f, 30), wybrana_liczba_kolorow(5) {
     kropka.setOutlineThickness(0.f);
     kropka.setPosition({305.f, 185.f});
 
-    ustaw_tekst(podpowiedz, "Aby zagrac z nowymi ustawieniami wcisnij \"R\"", 16, sf::Text::Bold,
-                300.f, 70.f);
+    ustaw_tekst(podpowiedz, N_("Aby zagrac z nowymi ustawieniami wcisnij \"R\""), 16,
+                sf::Text::Bold, 300.f, 70.f);
 
     guzik.nadaj(guzik_opcji);
 

@@ -193,10 +193,10 @@ bool zaproponuj_wynik(ZAPIS_PLIKU& zapis, int (&rekordy)[5], bool& niezapisane, 
 
 PUNKTY::PUNKTY() : wynik(0), rekordy{0, 0, 0, 0, 0} {
     ustaw_tekst(tekst_wyniku, "0", 24, sf::Text::Regular, 100.f, 100.f);
-    ustaw_tekst(napis_koniec, "Koniec gry!", 50, sf::Text::Regular, 380.f, 240.f);
-    ustaw_tekst(naglowek, "REKORDY", 18, sf::Text::Regular, 300.f, 60.f);
-    static const char* const opisy[5] = {"- 3 kolory", "- 4 kolory", "- 5 kolor\xF3w",
-                                         "- 6 kolor\xF3w", "- 7 kolor\xF3w"};
+    ustaw_tekst(napis_koniec, N_("Koniec gry!"), 50, sf::Text::Regular, 380.f, 240.f);
+    ustaw_tekst(naglowek, N_("REKORDY"), 18, sf::Text::Regular, 300.f, 60.f);
+    static const char* const opisy[5] = {N_("- 3 kolory"), N_("- 4 kolory"), N_("- 5 kolor\xF3w"),
+                                         N_("- 6 kolor\xF3w"), N_("- 7 kolor\xF3w")};
     for (int i = 0; i < 5; ++i) {
         ustaw_tekst(opisy_rekordow[i], opisy[i], 16, sf::Text::Bold, 330.f, 100.f + 40.f * i);
     }

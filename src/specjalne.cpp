@@ -2,6 +2,7 @@
 #include "specjalne.h"
 
 #include "czcionka.h"
+#include "jezyk.h"
 #include "main.h"
 #include "obrazki.h"
 #include "otwieranie_linku.h"
@@ -26,18 +27,33 @@ void SPECJALNE::zmien_pozycje(float x, float y) {
 }
 
 std::string tekst_pomocy_8bit() {
-    return std::string(
-               "Pomoc\n"
-               "Gra polega na ukladaniu kulek w szeregi\n"
-               "po minimum 5 kulek. Mozna je ukladac pionowo,\n"
-               "poziomo i po skosie. Punkty dla poszczegolnych\n"
-               "rozgrywek zapisywane sa po skonczeniu gry.\n"
-               "Zapisuja sie tylko rekordy.\n"
-               "\n\n\n\n\n\n\n\n"
-               "Autorzy gry:\n"
-               "Zespol Zelvon\n"
-               "Dziekujemy graczom, ktorzy testowali gre\n") +
-           adres_strony;
+    // A line at a time, so each is looked up on its own and every translation keeps the lines
+    // where they stand; the empty lines and the address are the same in every language.
+    static const char* const linie[] = {
+        N_("Pomoc"),
+        N_("Gra polega na ukladaniu kulek w szeregi"),
+        N_("po minimum 5 kulek. Mozna je ukladac pionowo,"),
+        N_("poziomo i po skosie. Punkty dla poszczegolnych"),
+        N_("rozgrywek zapisywane sa po skonczeniu gry."),
+        N_("Zapisuja sie tylko rekordy."),
+        "",
+        N_("Znaki kolorow: kazdy kolor kulek ma swoj znak."),
+        N_("Wlacz je w OPCJE albo uruchom gre z --znaki."),
+        "",
+        "",
+        "",
+        "",
+        "",
+        N_("Autorzy gry:"),
+        "Zespol Zelvon",
+        N_("Dziekujemy graczom, ktorzy testowali gre"),
+    };
+    std::string tekst;
+    for (const char* linia : linie) {
+        tekst += linia;
+        tekst += '\n';
+    }
+    return tekst + adres_strony;
 }
 
 INFORMACJE::INFORMACJE() {

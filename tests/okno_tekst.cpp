@@ -2,11 +2,20 @@
 // text stands where it stood on SFML 2.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <memory>
+#include <sstream>
+
 #include "czcionka.h"
 #include "gra_w_oknie.h"
+#include "guzik.h"
+#include "jezyk.h"
+#include "menu_opcji.h"
 #include "napisy.h"
 #include "odczyt.h"
+#include "punkty.h"
 #include "serwer_x.h"
+#include "specjalne.h"
 #include "zgodnosc_sfml.h"
 
 namespace okno {
@@ -97,6 +106,116 @@ TEST(Czcionka, TheGamesTextsKeepTheBoundsTheyHaveOnSfml2) {
         EXPECT_NEAR(k.prawo, p.granice.prawo, kRoznicaGlifow) << p.napis;
         EXPECT_NEAR(k.dol, p.granice.dol, kRoznicaGlifow) << p.napis;
     }
+}
+
+}  // namespace
+}  // namespace okno
+
+namespace okno {
+namespace {
+
+// The Polish source texts the game draws, as the template holds them (in UTF-8): the entries
+// found in its sources.
+std::vector<std::string> teksty_gry() {
+    std::ifstream plik(ZELVON_SZABLON_PO);
+    std::vector<std::string> teksty;
+    bool ze_zrodel = false;
+    std::string *biezacy = nullptr, linia;
+    const auto odczytaj = [](const std::string& w_cudzyslowie) {
+        std::string tekst;
+        for (std::size_t i = 1; i + 1 < w_cudzyslowie.size(); ++i) {
+            if (w_cudzyslowie[i] == '\\') {
+                const char z = w_cudzyslowie[++i];
+                tekst += z == 'n' ? '\n' : z;
+            } else {
+                tekst += w_cudzyslowie[i];
+            }
+        }
+        return tekst;
+    };
+    while (std::getline(plik, linia)) {
+        if (linia.rfind("#: ", 0) == 0) {
+            ze_zrodel = linia.find(" src/") != std::string::npos;
+            biezacy = nullptr;
+        } else if (linia.rfind("msgid ", 0) == 0 && ze_zrodel) {
+            teksty.push_back(odczytaj(linia.substr(6)));
+            biezacy = &teksty.back();
+        } else if (!linia.empty() && linia[0] == '"' && biezacy != nullptr) {
+            *biezacy += odczytaj(linia);
+        } else {
+            biezacy = nullptr;
+        }
+    }
+    return teksty;
+}
+
+struct Pudelko {
+    float lewo, gora, prawo, dol;
+};
+
+// A text's drawn glyphs inside its box.
+std::string poza_pudelkiem(const sf::Text& tekst, Pudelko p) {
+    const KRAWEDZIE k = krawedzie(tekst.getGlobalBounds());
+    if (k.lewo >= p.lewo && k.gora >= p.gora && k.prawo <= p.prawo && k.dol <= p.dol) {
+        return "";
+    }
+    const auto utf8 = tekst.getString().toUtf8();
+    std::ostringstream opis;
+    opis << '"' << std::string(utf8.begin(), utf8.end()) << "\" spans [" << k.lewo << ", " << k.gora
+         << ", " << k.prawo << ", " << k.dol << "], its box [" << p.lewo << ", " << p.gora << ", "
+         << p.prawo << ", " << p.dol << "]";
+    return opis.str();
+}
+
+// Every catalogue, and the Polish source: each text the game draws fits its place, a caption
+// with a pixel of its box to spare on each side (as the Polish DOTACJA has on its right), and no
+// catalogue lacks a text.
+TEST(Jezyki, EveryTextFitsItsBoxInEveryLanguage) {
+    SerwerX::wspolny();  // the glyphs go into a texture, which wants a display
+    ustawienie_czcionki();
+    const std::vector<std::string> teksty = teksty_gry();
+    ASSERT_GT(teksty.size(), 20u) << "po/zelvon.pot read wrongly";
+    constexpr float kMargines = 2.f;
+    // The board's cells, and the panels over the board, each with that margin inside.
+    constexpr Pudelko kPlansza{256.f + kMargines, 50.f, 754.f - kMargines, 554.f};
+    constexpr Pudelko kNaPanelu{250.f + kMargines, 40.f, 760.f - kMargines, 560.f};
+    std::vector<std::string> jezyki = {"pl"};
+    for (std::size_t i = 0; i < liczba_katalogow_osadzonych; ++i) {
+        jezyki.push_back(katalogi_osadzone[i].jezyk);
+    }
+    ASSERT_GE(jezyki.size(), 11u);
+    for (const std::string& jezyk : jezyki) {
+        SCOPED_TRACE(jezyk);
+        ustaw_jezyki({jezyk});
+        if (jezyk != "pl") {
+            ASSERT_NE(katalog_gracza(), nullptr);
+            for (const std::string& tekst : teksty) {
+                EXPECT_NE(katalog_gracza()->tlumaczenie(tekst), nullptr) << "no \"" << tekst << '"';
+            }
+        }
+        for (const UKLAD_GUZIKA& u : guziki_boczne) {
+            GUZIK guzik;
+            guzik.nadaj(u);
+            const Pudelko pudelko{u.x + 1.f, static_cast<float>(u.y), u.x + u.szerokosc - 1.f,
+                                  static_cast<float>(u.y + u.wysokosc)};
+            EXPECT_EQ(poza_pudelkiem(guzik.napis, pudelko), "");
+        }
+        const auto punkty = std::make_unique<PUNKTY>();
+        EXPECT_EQ(poza_pudelkiem(punkty->napis_koniec, kPlansza), "");
+        EXPECT_EQ(poza_pudelkiem(punkty->naglowek, kNaPanelu), "");
+        for (const sf::Text& opis : punkty->opisy_rekordow) {
+            EXPECT_EQ(poza_pudelkiem(opis, kNaPanelu), "");
+        }
+        const auto opcje = std::make_unique<MENU_OPCJI>();
+        EXPECT_EQ(poza_pudelkiem(opcje->podpowiedz, kNaPanelu), "");
+        for (const sf::Text& opis : opcje->opisy_opcji) {
+            EXPECT_EQ(poza_pudelkiem(opis, kNaPanelu), "");
+        }
+        // The help's widest line decides its right edge, its last line the bottom.
+        const auto pomoc = std::make_unique<INFORMACJE>();
+        EXPECT_EQ(poza_pudelkiem(pomoc->tekst_pomocy, kNaPanelu), "");
+    }
+    ustaw_jezyki({"C"});
 }
 
 }  // namespace

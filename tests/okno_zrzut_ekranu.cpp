@@ -1,8 +1,9 @@
 // The README's screenshots: a game some way in, points scored, as the window shows it, and one
-// on a desktop at 200 %. Not checks of the game, so they are left out of test runs; `cmake
-// --build build --target zrzut_ekranu` runs them and writes docs/zrzut.png and
-// docs/zrzut-200.png (the paths come in ZELVON_ZRZUT and ZELVON_ZRZUT_200), and the target
-// zrzut_ekranu_windows the Windows game's at 200 % under wine, docs/zrzut-200-windows.png.
+// on a desktop at 200 %, and one in English. Not checks of the game, so they are left out of test
+// runs; `cmake --build build --target zrzut_ekranu` runs them and writes docs/zrzut.png,
+// docs/zrzut-200.png and docs/zrzut-en.png (the paths come in ZELVON_ZRZUT, ZELVON_ZRZUT_200 and
+// ZELVON_ZRZUT_EN), and the target zrzut_ekranu_windows the Windows game's at 200 % under wine,
+// docs/zrzut-200-windows.png.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -39,6 +40,24 @@ TEST(ZrzutEkranu, DISABLED_GraWToku) {
     ASSERT_TRUE(z.zapisz_png(plik)) << plik;
     std::cout << "screenshot: " << plik << ", score " << gracz.wynik() << ", " << gracz.ruchy()
               << " moves, " << kule << " balls\n";
+}
+
+// The same game in English, for the README's picture beside the Polish one: the help open, so
+// that its text shows too (docs/zrzut-en.png, from ZELVON_ZRZUT_EN).
+TEST(ZrzutEkranu, DISABLED_GraPoAngielsku) {
+    const char* plik = std::getenv("ZELVON_ZRZUT_EN");
+    ASSERT_NE(plik, nullptr) << "ZELVON_ZRZUT_EN names the PNG to write";
+
+    OpcjeGry opcje;
+    opcje.srodowisko.ustaw = {{"LANGUAGE", "en"}, {"LANG", "en_US.UTF-8"}};
+    GraWOknie gra(opcje);
+    Gracz gracz(gra, 0);
+    gracz.graj_do_punktow(1);
+    const Punkt pomoc = srodek(Guzik::pomoc);
+    gra.klik(pomoc.x, pomoc.y);
+    ASSERT_TRUE(gra.czekaj_na_obraz([](const Zrzut& z) { return z(255, 45) == kPanel; }));
+    ASSERT_TRUE(gra.zrzut().zapisz_png(plik)) << plik;
+    std::cout << "screenshot in English: " << plik << "\n";
 }
 
 TEST(ZrzutEkranu, DISABLED_GraWTokuPrzy200Procentach) {

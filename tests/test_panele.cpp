@@ -146,9 +146,13 @@ TEST(Informacje, HelpTextHasEighteenPlainLinesEndingWithTheSiteAddress) {
     EXPECT_EQ(linie[0], "Pomoc");
     EXPECT_EQ(linie[1], "Gra polega na ukladaniu kulek w szeregi");
     EXPECT_EQ(linie[5], "Zapisuja sie tylko rekordy.");
-    for (int i = 6; i < 14; ++i) {
+    // Of the eight lines between the rules and the credits, the 2nd and 3rd tell of the marks.
+    EXPECT_EQ(linie[7], "Znaki kolorow: kazdy kolor kulek ma swoj znak.");
+    EXPECT_EQ(linie[8], "Wlacz je w OPCJE albo uruchom gre z --znaki.");
+    for (int i : {6, 9, 10, 11, 12, 13}) {
         EXPECT_EQ(linie[i], "") << "line " << i + 1;
     }
+    EXPECT_EQ(linie[14], "Autorzy gry:");
     EXPECT_EQ(linie[15], "Zespol Zelvon");
     EXPECT_EQ(linie[17], adres_strony);
     for (unsigned char z : tekst) {

@@ -269,6 +269,28 @@ GraWOknie::GraWOknie(OpcjeGry opcje)
             jak.srodowisko.usun.push_back(wlasna);
         }
     }
+    // The game's language is the test's alone, as its scale is: what the test names reaches the
+    // game, and nothing of the caller's. Where it names none, the Linux game gets the C locale
+    // and the Windows game, whose UI language wine takes from the machine's locale, LANGUAGE=pl:
+    // every picture is then the Polish one. (Wine's own locale, LANG, is left to the caller.)
+    bool jezyk_nazwany = false;
+    for (const char* zmienna : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) {
+        if (std::any_of(opcje.srodowisko.ustaw.begin(), opcje.srodowisko.ustaw.end(),
+                        [&](const auto& z) { return z.first == zmienna; })) {
+            jezyk_nazwany = true;
+        } else if (!polecenie_gry().windows() || std::string(zmienna) == "LANGUAGE") {
+            jak.srodowisko.usun.push_back(zmienna);
+        }
+    }
+    if (!jezyk_nazwany) {
+        jak.srodowisko.ustaw.push_back(polecenie_gry().windows()
+                                           ? std::pair<std::string, std::string>{"LANGUAGE", "pl"}
+                                           : std::pair<std::string, std::string>{"LANG", "C"});
+        const std::string zmienna = jak.srodowisko.ustaw.back().first;
+        jak.srodowisko.usun.erase(
+            std::remove(jak.srodowisko.usun.begin(), jak.srodowisko.usun.end(), zmienna),
+            jak.srodowisko.usun.end());
+    }
     jak.katalog = katalog_roboczy_;
     jak.wyjscie_bledow = plik_bledow_;
     proces_ = std::make_unique<Proces>(jak);

@@ -136,7 +136,7 @@ sprawdz_instalacje() {
 
     # The game's shortcut, and the second one, the game with colour marks: both start the
     # installed game in the records folder, the second with --znaki.
-    local lnk argumenty=() opis cel katalog ikona
+    local lnk argumenty=() opis cel katalog ikona opis_skrotu
     for lnk in "$skrot" "$skrot_znakow"; do
         if [ ! -f "$lnk" ]; then
             blad "no Start-menu shortcut $lnk"
@@ -153,6 +153,10 @@ sprawdz_instalacje() {
             blad "the shortcut starts in '$katalog', not $appdata_w\\Zelvon"$'\n'"$opis"
         [ "${ikona,,}" = "${program_w,,}\\zelvon.exe" ] ||
             blad "the shortcut's icon is '$ikona', not the game's"$'\n'"$opis"
+        # Its description is the game's string 100, which Windows gives in the UI language.
+        opis_skrotu="$(sed -n 's/^[[:space:]]*Description[[:space:]]*: //p' <<<"$opis")"
+        [ "${opis_skrotu,,}" = "@${program_w,,}\\zelvon.exe,-100" ] ||
+            blad "the shortcut's description is '$opis_skrotu', not the game's string 100"$'\n'"$opis"
     done
     [ "${argumenty[0]:-}" = "" ] || blad "the game's shortcut gives it '${argumenty[0]}'"
     [ "${argumenty[1]:-}" = "--znaki" ] ||

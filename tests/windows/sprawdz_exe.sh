@@ -72,6 +72,16 @@ if ! grep -q "VALUE \"ProductVersion\", \"$wersja\"" <<<"$zasoby"; then
     blad "the version resource does not name the product version $wersja"
 fi
 
+# String 100, the Start-menu shortcut's description, in English (9) and in every language the
+# menu entry has: Czech, German, Spanish, French, Italian, Dutch, Polish, Russian, Ukrainian by
+# their primary number, Brazilian Portuguese as 0x0416.
+mapfile -t opisy < <(wrestool -l -t 6 -n 7 "$exe" 2>/dev/null | sed -n 's/.*--language=\([0-9]*\).*/\1/p')
+for numer in 9 5 7 10 12 16 19 21 25 34 1046; do
+    if [[ " ${opisy[*]} " != *" $numer "* ]]; then
+        blad "no shortcut description (string 100) in language $numer: ${opisy[*]:-none}"
+    fi
+done
+
 # RT_MANIFEST (24), under the id Windows reads for an exe (1), and no other: a second manifest
 # (a toolchain's default one) would leave which one counts to the linker.
 mapfile -t manifesty < <(wrestool -l -t 24 "$exe" 2>/dev/null)

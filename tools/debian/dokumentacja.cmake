@@ -115,7 +115,23 @@ endif()
 string(REGEX REPLACE "^zelvon \\([^)]*\\) [^;]*;"
   "zelvon (${ZELVON_WERSJA_PAKIETU}) ${ZELVON_DEBIAN_KODOWA};" changelog "${changelog}")
 file(CONFIGURE OUTPUT "${ZELVON_PAKIET}/changelog.Debian" CONTENT "${changelog}")
-file(CONFIGURE OUTPUT "${ZELVON_PAKIET}/zelvon.metainfo.xml" CONTENT "${metainfo}" @ONLY)
+# The template's name is one only the project's own rules of what is translated match
+# (tools/tlumaczenia/its/), which msgfmt finds through GETTEXTDATADIRS.
+file(CONFIGURE OUTPUT "${ZELVON_PAKIET}/zelvon.szablon-metainfo" CONTENT "${metainfo}" @ONLY)
+# Every language's summary, description, keywords and captions, from po/*.po.
+add_custom_command(
+  OUTPUT "${ZELVON_PAKIET}/zelvon.metainfo.xml"
+  COMMAND "${CMAKE_COMMAND}" -E env
+          "GETTEXTDATADIRS=${CMAKE_CURRENT_SOURCE_DIR}/tools/tlumaczenia"
+          "${ZELVON_MSGFMT}" --xml -d "${ZELVON_KATALOG_PO}"
+          "--template=${ZELVON_PAKIET}/zelvon.szablon-metainfo"
+          -o "${ZELVON_PAKIET}/zelvon.metainfo.xml"
+  DEPENDS ${ZELVON_KOPIE_PO} "${ZELVON_PAKIET}/zelvon.szablon-metainfo"
+          "${CMAKE_CURRENT_SOURCE_DIR}/tools/tlumaczenia/its/zelvon-metainfo.its"
+          "${CMAKE_CURRENT_SOURCE_DIR}/tools/tlumaczenia/its/zelvon-metainfo.loc"
+  COMMENT "Translating the AppStream data"
+  VERBATIM)
+add_custom_target(metainfo ALL DEPENDS "${ZELVON_PAKIET}/zelvon.metainfo.xml")
 install(FILES "${ZELVON_PAKIET}/zelvon.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo"
   RENAME ${ZELVON_ID}.metainfo.xml)
 

@@ -63,11 +63,11 @@ komunikat() {
 # lintian and the desktop data checks use.
 pakiety_budowy=(g++ make cmake pkg-config libsfml-dev libx11-dev zlib1g-dev googletest libgtest-dev
                 libbenchmark-dev libxtst-dev libxdamage-dev xvfb xauth libgl1-mesa-dri
-                file dpkg-dev lintian desktop-file-utils appstream)
+                file dpkg-dev lintian desktop-file-utils appstream gettext)
 # The testing build root only builds and plays the game on SFML 3: nothing of the packaging.
 pakiety_budowy_sfml3=(g++ make cmake pkg-config libsfml-dev libx11-dev zlib1g-dev googletest
                       libgtest-dev libbenchmark-dev libxtst-dev libxdamage-dev xvfb xauth
-                      libgl1-mesa-dri)
+                      libgl1-mesa-dri gettext)
 # What a player's machine has beside the package: an X server.
 pakiety_gracza=(xvfb xauth)
 # On testing the portable game brings its own SFML, so the player's root has what every X11
@@ -356,7 +356,8 @@ korzenie() {
 # tests, whichever run compiled the file: every build's output waits in niesprawdzone.log until a
 # run with tests has looked at it.
 zbuduj_i_testuj() {
-    local linia="$1" tryb="${2:-}" cele=(ikony dokumentacja_pakietu okno_gry)
+    local linia="$1" tryb="${2:-}" cele=(ikony dokumentacja_pakietu okno_gry wpis_pulpitu
+        metainfo)
     [ "$linia" = 2 ] || cele=(ikony)
     zamontuj "$budowa"
     mkdir -p "$budowa/zelvon/zrodla"

@@ -94,11 +94,13 @@ Section
   ; program is in.
   CreateDirectory "$APPDATA\Zelvon"
   SetOutPath "$APPDATA\Zelvon"
-  CreateShortcut "$SMPROGRAMS\Zelvon.lnk" "$INSTDIR\zelvon.exe" "" "$INSTDIR\zelvon.exe" 0
+  ; Their description, string 100 of the game's resources, is in the player's UI language.
+  CreateShortcut "$SMPROGRAMS\Zelvon.lnk" "$INSTDIR\zelvon.exe" "" "$INSTDIR\zelvon.exe" 0 \
+    SW_SHOWNORMAL "" "@$INSTDIR\zelvon.exe,-100"
   ; The game with its colour marks on, for players who cannot tell the balls' colours apart: the
   ; choice is kept nowhere, so this shortcut is how it is had at every start.
   CreateShortcut "$SMPROGRAMS\Zelvon (colour marks).lnk" "$INSTDIR\zelvon.exe" "--znaki" \
-    "$INSTDIR\zelvon.exe" 0
+    "$INSTDIR\zelvon.exe" 0 SW_SHOWNORMAL "" "@$INSTDIR\zelvon.exe,-100"
 
   WriteRegStr HKCU "${KLUCZ_ODINSTALOWANIA}" "DisplayName" "${NAZWA}"
   WriteRegStr HKCU "${KLUCZ_ODINSTALOWANIA}" "DisplayVersion" "${WERSJA}"
