@@ -412,10 +412,24 @@ void GraWOknie::klawisz(KeySym klawisz) {
     czekaj_na_klatki();
 }
 
+void GraWOknie::popros_o_klatke() {
+    // What the X server sends a window it has uncovered; the game draws no frame but for a
+    // change, and one that may have lost its picture is one.
+    Display* ekran = serwer_.polaczenie();
+    XEvent odsloniecie{};
+    odsloniecie.xexpose.type = Expose;
+    odsloniecie.xexpose.window = okno_;
+    odsloniecie.xexpose.width = szerokosc_;
+    odsloniecie.xexpose.height = wysokosc_;
+    XSendEvent(ekran, okno_, False, ExposureMask, &odsloniecie);
+    XFlush(ekran);
+}
+
 void GraWOknie::czekaj_na_klatki(int ile) {
     // Every frame the game shows repaints the window, and DAMAGE reports each repaint. Damage
     // from before the input is dropped; of the frames after it, the first may have read its
-    // events before the input arrived, the next ones cannot have.
+    // events before the input arrived, the next ones cannot have. A game at rest draws nothing,
+    // so each frame is asked for, the next once the last has been seen.
     Display* ekran = serwer_.polaczenie();
     XSync(ekran, False);
     XEvent zdarzenie;
@@ -423,7 +437,7 @@ void GraWOknie::czekaj_na_klatki(int ile) {
         XNextEvent(ekran, &zdarzenie);
     }
     XDamageSubtract(ekran, uszkodzenia_, None, None);
-    XFlush(ekran);
+    popros_o_klatke();
     int klatki = 0;
     Time ostatnia = 0;
     const auto koniec = std::chrono::steady_clock::now() + 10s;
@@ -443,6 +457,9 @@ void GraWOknie::czekaj_na_klatki(int ile) {
             if (klatki == 0 || uszkodzenie.timestamp > ostatnia + 10) {
                 ++klatki;
                 ostatnia = uszkodzenie.timestamp;
+                if (klatki < ile) {
+                    popros_o_klatke();
+                }
             }
         }
         if (klatki >= ile) {
