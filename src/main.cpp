@@ -192,9 +192,8 @@ int main() {
         if (!okno.isOpen()) {
             break;  // drawing into a closed window would only print errors
         }
-        tlo.szatanmode(plansza.punkty.wynik);
-        if (plansza.punkty.wynik == 666) {
-            obraz_zmieniony = true;  // the background jumps every frame
+        if (tlo.szatanmode(plansza.punkty.wynik)) {
+            obraz_zmieniony = true;  // the background's fit at 666
         }
         if (obraz_zmieniony) {
             obraz_zmieniony = false;

@@ -115,6 +115,8 @@ public:
     void czekaj_na_klatki(int ile = 3);
     // An Expose of the whole window, as the X server sends one it has uncovered.
     void popros_o_klatke();
+    // How many frames the game shows over the next `czas` of its own accord, none asked for.
+    int klatki_przez(std::chrono::milliseconds czas);
 
     // Pixels as the window shows them, all of it.
     Zrzut zrzut() const;
