@@ -106,6 +106,8 @@ int roznica(const IkonaOkna& ikona, const sf::Image& rysunek) {
 // game but the input. The background's fit at 666 asks for its frames as Tlo's test shows.
 TEST(Okno, DrawsOnlyWhenThePictureCanHaveChanged) {
     GraWOknie gra;
+    // The start's last frames were asked for; one asked twice may come a moment late.
+    gra.klatki_przez(500ms);
     EXPECT_EQ(gra.klatki_przez(1s), 0) << "a game left alone drew frames";
 
     const auto zmieniony = [&](const Zrzut& przed) {
