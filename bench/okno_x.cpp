@@ -3,10 +3,13 @@
 //                               print the moment (CLOCK_REALTIME, ns); exit 1 on time-out
 //   okno_x klik TITLE X Y       left click at (X, Y) inside that window, through XTest
 //   okno_x piksel TITLE X Y     print the window's pixel at (X, Y) as "R G B"
+//   okno_x ruch TITLE SECONDS   move the pointer to and fro across the board for SECONDS, a
+//                               step every 1/60 s, as a hand going over it
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <poll.h>
+#include <time.h>
 
 #include <chrono>
 #include <cstdio>
@@ -105,6 +108,36 @@ int klik(Display* ekran, Window okno, int x, int y) {
     return 0;
 }
 
+// Across the board's middle row and back, down and up its middle column, in steps of 4 of the
+// game's pixels: more moves than the game draws frames, as a mouse gives.
+int ruch(Display* ekran, Window okno, double sekundy) {
+    XWindowAttributes atrybuty;
+    if (XGetWindowAttributes(ekran, okno, &atrybuty) == 0) {
+        return 1;
+    }
+    const double skala = atrybuty.width / 800.0;
+    int bez_x = 0;
+    int bez_y = 0;
+    Window dziecko;
+    XTranslateCoordinates(ekran, okno, DefaultRootWindow(ekran), 0, 0, &bez_x, &bez_y, &dziecko);
+    const long long koniec = teraz_ns() + static_cast<long long>(sekundy * 1e9);
+    for (long long krok = 0; teraz_ns() < koniec; ++krok) {
+        // 128 steps from 250 to 758 and as many back, then the same down from 40 to 548.
+        const long long w_cyklu = krok % 512;
+        const long long tam = w_cyklu % 256 < 128 ? w_cyklu % 128 : 127 - w_cyklu % 128;
+        const bool poziomo = w_cyklu < 256;
+        const double gx = poziomo ? 250 + 4 * tam : 505;
+        const double gy = poziomo ? 300 : 40 + 4 * tam;
+        XTestFakeMotionEvent(ekran, -1, bez_x + static_cast<int>(gx * skala),
+                             bez_y + static_cast<int>(gy * skala), CurrentTime);
+        XFlush(ekran);
+        const timespec chwila{0, 1000000000L / 60};
+        nanosleep(&chwila, nullptr);
+    }
+    XSync(ekran, False);
+    return 0;
+}
+
 int piksel(Display* ekran, Window okno, int x, int y) {
     XImage* obraz = XGetImage(ekran, okno, x, y, 1, 1, AllPlanes, ZPixmap);
     if (obraz == nullptr) {
@@ -122,11 +155,12 @@ int piksel(Display* ekran, Window okno, int x, int y) {
 
 int main(int argc, char** argv) {
     const std::string polecenie = argc > 1 ? argv[1] : "";
-    const bool dobre = (polecenie == "mapa" && argc == 4) ||
+    const bool dobre = ((polecenie == "mapa" || polecenie == "ruch") && argc == 4) ||
                        ((polecenie == "klik" || polecenie == "piksel") && argc == 5);
     if (!dobre) {
         std::fprintf(stderr,
-                     "usage: okno_x mapa TITLE SECONDS | klik TITLE X Y | piksel TITLE X Y\n");
+                     "usage: okno_x mapa TITLE SECONDS | klik TITLE X Y | piksel TITLE X Y | "
+                     "ruch TITLE SECONDS\n");
         return 2;
     }
     Display* ekran = XOpenDisplay(nullptr);
@@ -142,6 +176,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "okno_x: no mapped window \"%s\"\n", argv[2]);
     } else if (polecenie == "klik") {
         wynik = klik(ekran, okno, std::atoi(argv[3]), std::atoi(argv[4]));
+    } else if (polecenie == "ruch") {
+        wynik = ruch(ekran, okno, std::atof(argv[3]));
     } else {
         wynik = piksel(ekran, okno, std::atoi(argv[3]), std::atoi(argv[4]));
     }

@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # The running game against a bare SFML window of the same size and frame rate (bazowe_okno):
-# CPU while idle, CPU with the flashlight on (game only), peak resident memory and the time
-# from start to the window being mapped, then the ratios and the targets:
-#   idle CPU at most 1.3 times the baseline's, peak memory at most the baseline's + 20 MB.
+# CPU while idle, CPU with the flashlight on (game only) and the pointer still, then with the
+# pointer moving across the board, peak resident memory and the time from start to the window
+# being mapped, then the ratios and the targets:
+#   idle CPU at most 1.3 times the baseline's, and so the flashlight's with the pointer still;
+#   peak memory at most the baseline's + 20 MB. The moving pointer's figure is one to read.
 # Then the same at the scales a desktop at 150 % and 200 % gives the window (ZELVON_SCALE=1.5
 # and 2: 1200x900 and 1600x1200), beside a bare window of that size and the game at 800x600:
 # what a scaled window costs. Those are figures to read; no target applies to them.
@@ -134,7 +136,8 @@ mediana() {
 }
 
 # Start-up several times, then idle CPU and memory on the last launch. Sets start_ms,
-# cpu_bezczynny, serwer_bezczynny and, for the game, cpu_latarka and serwer_latarka;
+# cpu_bezczynny, serwer_bezczynny and, for the game, cpu_latarka and serwer_latarka (the
+# pointer still) and cpu_ruch and serwer_ruch (the pointer moving across the board);
 # pamiec_kb last, since the flashlight may raise it. EXTRA, when not empty, is a function
 # printing the pid of one more process to measure while idle (the wineserver): dodatkowy_bezczynny.
 #   zmierz TITLE FLASHLIGHT(tak|nie) EXTRA COMMAND...
@@ -173,6 +176,13 @@ zmierz() {
         zmierz_cpu "$program_pid"
         cpu_latarka=$udzial_programu
         serwer_latarka=$udzial_serwera
+        # Moves for a second longer than the measurement, which then sees them throughout.
+        "$okno_x" ruch "$tytul" $((okres + 1)) &
+        local ruch_pid=$!
+        zmierz_cpu "$program_pid"
+        cpu_ruch=$udzial_programu
+        serwer_ruch=$udzial_serwera
+        wait "$ruch_pid" || blad "the pointer could not be moved over the window"
     fi
     pamiec_kb=$(szczyt_pamieci "$program_pid")
     zatrzymaj
@@ -185,7 +195,7 @@ b_start=$start_ms b_cpu=$cpu_bezczynny b_serwer=$serwer_bezczynny b_pam=$pamiec_
 # The game at 800x600 whatever the desktop the script runs on may ask.
 zmierz "Zelvon" tak "" env ZELVON_SCALE=1 "$gra"
 g_start=$start_ms g_cpu=$cpu_bezczynny g_serwer=$serwer_bezczynny g_pam=$pamiec_kb
-g_lat=$cpu_latarka g_lat_serwer=$serwer_latarka
+g_lat=$cpu_latarka g_lat_serwer=$serwer_latarka g_ruch=$cpu_ruch g_ruch_serwer=$serwer_ruch
 
 # The scaled window: for each scale the bare window of its size, then the game.
 skalowane=""
@@ -195,7 +205,8 @@ for skala in 1.5 2; do
     zmierz "Zelvon baseline" nie "" "$baza" "$szerokosc" "$wysokosc"
     skalowane+="$skala ${szerokosc}x$wysokosc $cpu_bezczynny $serwer_bezczynny"
     zmierz "Zelvon" tak "" env ZELVON_SCALE="$skala" "$gra"
-    skalowane+=" $cpu_bezczynny $serwer_bezczynny $cpu_latarka $serwer_latarka $pamiec_kb $start_ms;"
+    skalowane+=" $cpu_bezczynny $serwer_bezczynny $cpu_latarka $serwer_latarka $pamiec_kb $start_ms"
+    skalowane+=" $cpu_ruch $serwer_ruch;"
 done
 skala=1
 
@@ -240,7 +251,7 @@ fi
 
 awk -v bs="$b_start" -v bc="$b_cpu" -v bx="$b_serwer" -v bp="$b_pam" \
     -v gs="$g_start" -v gc="$g_cpu" -v gx="$g_serwer" -v gp="$g_pam" \
-    -v gl="$g_lat" -v glx="$g_lat_serwer" \
+    -v gl="$g_lat" -v glx="$g_lat_serwer" -v gr="$g_ruch" -v grx="$g_ruch_serwer" \
     -v ws="$w_start" -v wc="$w_cpu" -v wx="$w_serwer" -v wp="$w_pam" -v wsv="$w_wineserver" \
     -v wr="$w_rozmiar" -v skalowane="$skalowane" -v w2c="$w2_cpu" -v w2x="$w2_serwer" \
     -v w2s="$w2_wineserver" -v w2p="$w2_pam" '
@@ -268,9 +279,11 @@ BEGIN {
     printf "%-22s %10s %10s %10s %10s %10s\n", "", "baseline", "game", "game/base", "wine", "wine/game"
     wiersz("idle CPU %", bc, gc, wc, "%.2f")
     wiersz("wineserver idle CPU %", "", "", wsv, "%.2f")
-    wiersz("flashlight CPU %", "", gl, "", "%.2f")
+    wiersz("flashlight CPU %", bc, gl, "", "%.2f")
+    wiersz("flash., moving CPU %", "", gr, "", "%.2f")
     wiersz("X server idle CPU %", bx, gx, wx, "%.2f")
     wiersz("X server flash. CPU %", "", glx, "", "%.2f")
+    wiersz("X server fl. moving %", "", grx, "", "%.2f")
     wiersz("peak memory MB", bp * mb, gp * mb, wp != "" ? wp * mb : "", "%.1f")
     wiersz("start to mapped ms", bs, gs, ws, "%.1f")
     wiersz("exe size MB", "", "", wr != "" ? wr / 1e6 : "", "%.2f")
@@ -287,8 +300,10 @@ BEGIN {
     skalowany("game idle / scale 1", 1, -1)
     skalowany("flashlight CPU %", gl, 7)
     skalowany("flashlight / scale 1", 1, -2)
+    skalowany("flash., moving CPU %", gr, 11)
     skalowany("X server idle CPU %", gx, 6)
     skalowany("X server flash. CPU %", glx, 8)
+    skalowany("X server fl. moving %", grx, 12)
     skalowany("peak memory MB", gp * mb, -3)
     skalowany("start to mapped ms", gs, 10)
     printf "\n"
@@ -305,6 +320,8 @@ BEGIN {
     chybione = 0
     if (gc <= 1.3 * bc) { print "idle CPU <= 1.3x baseline: met" }
     else { print "idle CPU <= 1.3x baseline: MISSED"; chybione = 1 }
+    if (gl <= 1.3 * bc) { print "flashlight CPU, pointer still <= 1.3x baseline: met" }
+    else { print "flashlight CPU, pointer still <= 1.3x baseline: MISSED"; chybione = 1 }
     if ((gp - bp) * mb <= 20) { print "peak memory <= baseline + 20 MB: met" }
     else { print "peak memory <= baseline + 20 MB: MISSED"; chybione = 1 }
     exit chybione

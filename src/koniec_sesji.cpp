@@ -36,10 +36,15 @@ void zachowaj_wynik() {
 
 HWND okno_sesji = nullptr;
 WNDPROC procedura_biblioteki = nullptr;
+// Raised by the window procedure on WM_PAINT, read and lowered by odmalowanie().
+bool do_odmalowania = false;
 
 // The graphics library owns the window's procedure; these two messages are the only ones it
 // never sees, everything else goes to it unchanged.
 LRESULT CALLBACK procedura_okna(HWND okno, UINT komunikat, WPARAM w, LPARAM l) {
+    if (komunikat == WM_PAINT) {
+        do_odmalowania = true;  // the library's default handling still validates the window
+    }
     if (komunikat == WM_QUERYENDSESSION) {
         return TRUE;
     }
@@ -130,4 +135,14 @@ KONIEC_SESJI::~KONIEC_SESJI() {
 
 bool KONIEC_SESJI::nadszedl() const {
     return zakonczona != 0;
+}
+
+bool KONIEC_SESJI::odmalowanie() {
+#ifdef _WIN32
+    const bool prosba = do_odmalowania;
+    do_odmalowania = false;
+    return prosba;
+#else
+    return false;
+#endif
 }

@@ -12,7 +12,9 @@ class PLANSZA;
 //   line on stderr, without a call into Xlib or the graphics library, which are broken by then;
 // - Windows' WM_QUERYENDSESSION is answered TRUE (the game never holds a shutdown up) and
 //   WM_ENDSESSION(TRUE) saves the score before it returns, since the process may be ended as
-//   soon as it does; the loop then leaves as after a close.
+//   soon as it does; the loop then leaves as after a close;
+// - Windows' WM_PAINT is noted for the loop, which draws the frame again, and then goes on to the
+//   graphics library as before.
 // Its destructor, the first thing of the way out, makes the board's last offer of the running
 // score (PUNKTY::ostatnia_oferta), before the textures, the fonts and the window go: a display
 // lost or a fault while they go then costs nothing. The signals keep their handlers after it.
@@ -26,4 +28,7 @@ public:
 
     // The session asked the game to end: the loop closes the window, as for a Closed event.
     bool nadszedl() const;
+    // Windows asked for the window to be painted again (WM_PAINT) since the last call: what it
+    // showed may be lost, as on a desktop without composition. Never on other systems.
+    bool odmalowanie();
 };

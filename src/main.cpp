@@ -130,11 +130,23 @@ int main(int argc, char** argv) {
     sf::CircleShape kursor(1.f, 30);
     kursor.setFillColor(sf::Color::Blue);
 
+    // Whether the picture may differ from the one last shown. Whatever changes what the window
+    // shows raises it, and a frame is drawn only then: a still picture costs no drawing, which
+    // without a GPU is most of what a game at rest would spend.
+    bool obraz_zmieniony = true;
+    UTRATA_OBRAZU utrata_obrazu(okno);
+    sf::Clock od_klatki;
+
     while (okno.isOpen()) {
         // Logout, shutdown, a closed terminal: the way out of a Closed event, whether or not
-        // an event comes; the frame rate's limit brings the loop here 30 times a second.
+        // an event comes; the loop comes here 30 times a second, drawing or not.
         if (koniec_sesji->nadszedl()) {
             okno.close();
+        }
+        // Asked before the events are taken: the frame drawn for an uncovering then holds every
+        // event that reached the game before it.
+        if (utrata_obrazu.nastapila() || koniec_sesji->odmalowanie()) {
+            obraz_zmieniony = true;
         }
         while (const std::optional<ZDARZENIE> zdarzenie = nastepne_zdarzenie(okno)) {
             if (zdarzenie->rodzaj == ZDARZENIE::zamkniecie) {
@@ -146,10 +158,13 @@ int main(int argc, char** argv) {
                 restart(plansza, podglad, opcje.wybrana_liczba_kolorow);
                 stan_gry = stany::rozgrywka;  // whatever panel or banner was shown goes
                 guzik_reset.wcisniety = false;
+                obraz_zmieniony = true;
             }
             if (zdarzenie->rodzaj == ZDARZENIE::ruch_myszy) {
                 const sf::Vector2f punkt = punkt_gry(okno, zdarzenie->x, zdarzenie->y);
                 specjalne.zmien_pozycje(punkt.x, punkt.y);
+                // The lit disc follows the pointer; in the dark it is not seen.
+                obraz_zmieniony = obraz_zmieniony || specjalne.widoczny;
             }
             if (zdarzenie->rodzaj != ZDARZENIE::wcisniecie) {
                 continue;
@@ -160,6 +175,9 @@ int main(int argc, char** argv) {
             if (!zdarzenie->lewy) {
                 continue;
             }
+            // Any left press may change the board, the score, the preview, a panel or the
+            // flashlight; telling the one that changes nothing apart is not worth a frame.
+            obraz_zmieniony = true;
 
             guzik_reset.wciskaj(kursor);
             if (guzik_latarka.wciskaj(kursor)) {
@@ -205,25 +223,34 @@ int main(int argc, char** argv) {
         if (const std::optional<float> nowa = dpi_okna.nowa_skala()) {
             skala = *nowa;
             przeskaluj_teksty(guziki, opcje, plansza.punkty, informacje);
+            obraz_zmieniony = true;
         }
-        okno.setFramerateLimit(30);
-        tlo.szatanmode(plansza.punkty.wynik);
-        okno.clear(sf::Color(0, 0, 0, 255));
-        tlo.wyswietl(&okno);
-        plansza.wyswietl_pola(&okno);
-        plansza.punkty.wyswietl(&okno);
-        podglad.wyswietl(&okno);
-        opcje.wyswietl_opcje(&okno);
-        opcje.wyswietl_guzik(&okno);
-        guzik_latarka.wyswietl(&okno);
-        guzik_reset.wyswietl(&okno);
-        guzik_wyniki.wyswietl(&okno);
-        plansza.punkty.wyswietl_wyniki(&okno);
-        informacje.wyswietl(&okno);
-        guzik_pomoc.wyswietl(&okno);
-        guzik_dotacja.wyswietl(&okno);
-        specjalne.wyswietl(&okno);
-        okno.display();
+        if (tlo.szatanmode(plansza.punkty.wynik)) {
+            obraz_zmieniony = true;  // the background's fit at 666
+        }
+        if (obraz_zmieniony) {
+            obraz_zmieniony = false;
+            okno.clear(sf::Color(0, 0, 0, 255));
+            tlo.wyswietl(&okno);
+            plansza.wyswietl_pola(&okno);
+            plansza.punkty.wyswietl(&okno);
+            podglad.wyswietl(&okno);
+            opcje.wyswietl_opcje(&okno);
+            opcje.wyswietl_guzik(&okno);
+            guzik_latarka.wyswietl(&okno);
+            guzik_reset.wyswietl(&okno);
+            guzik_wyniki.wyswietl(&okno);
+            plansza.punkty.wyswietl_wyniki(&okno);
+            informacje.wyswietl(&okno);
+            guzik_pomoc.wyswietl(&okno);
+            guzik_dotacja.wyswietl(&okno);
+            specjalne.wyswietl(&okno);
+            okno.display();
+        }
+        // At most 30 rounds a second, drawn or not: the rest of this thirtieth of a second is
+        // waited out, and whatever comes meanwhile is taken on the next round.
+        sf::sleep(sf::seconds(1.f / 30.f) - od_klatki.getElapsedTime());
+        od_klatki.restart();
     }
     // The last offer, before the font, the textures and the window go: a display lost or a fault
     // while they go costs no record. The board's own offer on its way out then has nothing to do.

@@ -7,13 +7,17 @@
 #include <SFML/Graphics/Texture.hpp>
 #include <string>
 
+#include "obrazki.h"
+
 #include "zgodnosc_sfml.h"
 
-// The flashlight: darkness over the whole window but for a soft disc at the pointer.
+// The flashlight: darkness over the whole window but for a soft disc at the pointer. The dark
+// sheet is drawn as its one part that is not plain black, a texture, and black boxes round it.
 class SPECJALNE {
 public:
     sf::Texture tekstura;
     sf::Sprite ciemnosc{tekstura};  // refers to `tekstura`, so the object never moves
+    sf::RectangleShape czern[4];    // above, below, left and right of the part
     bool widoczny;
 
     SPECJALNE();
@@ -21,10 +25,15 @@ public:
     SPECJALNE(const SPECJALNE&) = delete;
     SPECJALNE& operator=(const SPECJALNE&) = delete;
 
-    void wyswietl(sf::RenderWindow* okno);
+    void wyswietl(sf::RenderTarget* okno);
     // Puts the disc 5 px right of and 5 px above the pointer at (x, y), in the game's pixels:
     // in a scaled window the pointer falls between them.
     void zmien_pozycje(float x, float y);
+
+private:
+    void poloz(sf::Vector2f arkusz);  // everything placed for the sheet's top-left at `arkusz`
+
+    WYCINEK_CIEMNOSCI wycinek_;
 };
 
 // The help text shown over the board in state 0.

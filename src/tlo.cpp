@@ -43,7 +43,14 @@ void TLO::wyswietl(sf::RenderWindow* okno) {
     okno->draw(panel_boczny);
 }
 
-void TLO::szatanmode(int wynik) {
+bool TLO::szatanmode(int wynik) {
+    const sf::Color kolor = tlo_okna.getFillColor();
+    const sf::Vector2f pozycja = tlo_okna.getPosition();
+    skocz(wynik);
+    return tlo_okna.getFillColor() != kolor || tlo_okna.getPosition() != pozycja;
+}
+
+void TLO::skocz(int wynik) {
     // Kept for the whole run: a later return to 666 resumes the jumping where it stopped.
     static short d = 0;
     if (wynik != 666) {

@@ -18,6 +18,10 @@ public:
     TLO& operator=(const TLO&) = delete;
 
     void wyswietl(sf::RenderWindow* okno);
-    // Called once per frame with the running score.
-    void szatanmode(int wynik);
+    // Called once per round of the loop with the running score; whether the background changed,
+    // which asks for a frame.
+    bool szatanmode(int wynik);
+
+private:
+    void skocz(int wynik);
 };

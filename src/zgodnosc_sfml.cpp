@@ -7,11 +7,58 @@
 
 #include "main.h"
 
-#if SFML_VERSION_MAJOR >= 3 && defined(SFML_SYSTEM_LINUX)
+#if defined(SFML_SYSTEM_LINUX)
 #include <X11/Xlib.h>
-
+#endif
+#if SFML_VERSION_MAJOR >= 3 && defined(SFML_SYSTEM_LINUX)
 #include <cstdint>
 #include <vector>
+#endif
+
+#if defined(SFML_SYSTEM_LINUX)
+
+UTRATA_OBRAZU::UTRATA_OBRAZU(const sf::Window& okno) {
+    Display* ekran = XOpenDisplay(nullptr);
+    if (ekran == nullptr) {
+        return;  // the window then only ever draws what changed, as on a desktop that composites
+    }
+    // Event masks are kept per client: SFML's own selection on the window stays as it is.
+    okno_ = uchwyt_okna(okno);
+    XSelectInput(ekran, okno_, ExposureMask | StructureNotifyMask);
+    XFlush(ekran);
+    ekran_ = ekran;
+}
+
+UTRATA_OBRAZU::~UTRATA_OBRAZU() {
+    if (ekran_ != nullptr) {
+        XCloseDisplay(static_cast<Display*>(ekran_));
+    }
+}
+
+bool UTRATA_OBRAZU::nastapila() {
+    if (ekran_ == nullptr) {
+        return false;
+    }
+    Display* ekran = static_cast<Display*>(ekran_);
+    bool utrata = false;
+    while (XPending(ekran) > 0) {
+        XEvent zdarzenie;
+        XNextEvent(ekran, &zdarzenie);
+        utrata = utrata || zdarzenie.type == Expose || zdarzenie.type == MapNotify;
+    }
+    return utrata;
+}
+
+#else
+
+UTRATA_OBRAZU::UTRATA_OBRAZU(const sf::Window&) {}
+
+UTRATA_OBRAZU::~UTRATA_OBRAZU() = default;
+
+bool UTRATA_OBRAZU::nastapila() {
+    return false;
+}
+
 #endif
 
 #if SFML_VERSION_MAJOR >= 3

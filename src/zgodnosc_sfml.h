@@ -61,6 +61,25 @@ void ustaw_ikone(sf::Window& okno, const sf::Image& ikona);
 // The platform's own handle of the window (an HWND on Windows, an X window id on Linux).
 sf::WindowHandle uchwyt_okna(const sf::Window& okno);
 
+// What the window shows lost without SFML saying so: an X server with no compositor keeps no
+// copy of a covered window, so uncovering it or mapping it again leaves its pixels to be drawn
+// once more. Heard on a connection of the game's own, which asks for the window's Expose and
+// map events; elsewhere (Windows' paint requests come through the window procedure) nothing.
+class UTRATA_OBRAZU {
+public:
+    explicit UTRATA_OBRAZU(const sf::Window& okno);
+    ~UTRATA_OBRAZU();
+    UTRATA_OBRAZU(const UTRATA_OBRAZU&) = delete;
+    UTRATA_OBRAZU& operator=(const UTRATA_OBRAZU&) = delete;
+
+    // Whether any of the picture may have been lost since the last call. Never waits.
+    bool nastapila();
+
+private:
+    void* ekran_ = nullptr;  // the connection, a Display*
+    unsigned long okno_ = 0;
+};
+
 // For the tests, which draw off screen, read pixels back and save pictures of what they saw.
 bool przygotuj_plotno(sf::RenderTexture& plotno, unsigned szerokosc, unsigned wysokosc);
 void przygotuj_obraz(sf::Image& obraz, unsigned szerokosc, unsigned wysokosc);

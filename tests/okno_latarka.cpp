@@ -1,14 +1,27 @@
 // The flashlight (LATARKA): darkness over the window but for a soft disc by the pointer, read
-// back from the window's pixels and compared with the picture it darkens.
+// back from the window's pixels and compared with the picture it darkens, and drawn off screen
+// against its whole sheet.
 #include <gtest/gtest.h>
 
 #include <X11/extensions/XTest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <numeric>
 #include <sstream>
+#include <utility>
+
+#include <SFML/Graphics/RenderTexture.hpp>
+#include <SFML/Graphics/Sprite.hpp>
 
 #include "gra_w_oknie.h"
+#include "main.h"
+#include "obrazki.h"
 #include "odczyt.h"
+#include "specjalne.h"
+#include "zgodnosc_sfml.h"
 
 namespace okno {
 namespace {
@@ -299,6 +312,63 @@ TEST(Latarka, OnAndOffAgainLeavesEveryStateAsItWas) {
 
         if (p.guzik != Guzik::reset) {
             gra.klik(guzik.x, guzik.y);
+        }
+    }
+}
+
+// The flashlight draws its sheet as the part that is not plain black and black boxes round it;
+// the window must show what the whole sheet gives, to the pixel, wherever the pointer is and at
+// every scale the window takes. Drawn off screen here, over the background, both ways.
+TEST(Latarka, TheSheetDrawnInPartsIsTheWholeSheetToThePixel) {
+    SerwerX::wspolny();  // a display for OpenGL
+    sf::Texture caly;
+    ASSERT_TRUE(caly.loadFromMemory(dane_ciemnosci, dane_ciemnosci_rozmiar));
+    sf::Sprite arkusz(caly);
+    const float skala_gry = skala;
+    for (const float czynnik : {1.f, 1.5f, 2.f}) {
+        skala = czynnik;  // as the game sets it before the flashlight is made
+        SPECJALNE latarka;
+        skala = skala_gry;
+        latarka.widoczny = true;
+        const unsigned w = static_cast<unsigned>(800 * czynnik);
+        const unsigned h = static_cast<unsigned>(600 * czynnik);
+        sf::RenderTexture plotno;
+        ASSERT_TRUE(przygotuj_plotno(plotno, w, h));
+        plotno.setView(sf::View(sf::Vector2f(400.f, 300.f), sf::Vector2f(800.f, 600.f)));
+        const auto obraz = [&](auto&& narysuj) {
+            plotno.clear(sf::Color(133, 121, 142));
+            narysuj();
+            plotno.display();
+            return plotno.getTexture().copyToImage();
+        };
+        // Window pixels of the pointer, as the game turns them into its own: the corners, where
+        // the sheet's edges come into the window, and between them every third of a pixel that
+        // comes up at 150 %, across and down.
+        const std::pair<unsigned, unsigned> wskazania[] = {
+            {0, 0}, {301, 302}, {302, 303}, {303, 301}, {w - 1, h - 1}, {0, h - 1}, {w - 1, 0}};
+        for (const auto& [px, py] : wskazania) {
+            const float x = static_cast<float>(px) * 800.f / static_cast<float>(w);
+            const float y = static_cast<float>(py) * 600.f / static_cast<float>(h);
+            arkusz.setPosition({x - 820.f, y - 580.f});
+            latarka.zmien_pozycje(x, y);
+            const sf::Image wzor = obraz([&] { plotno.draw(arkusz); });
+            const sf::Image czesci = obraz([&] { latarka.wyswietl(&plotno); });
+            const std::uint8_t* a = wzor.getPixelsPtr();
+            const std::uint8_t* b = czesci.getPixelsPtr();
+            const auto ile = std::size_t{w} * h * 4;
+            if (std::equal(a, a + ile, b)) {
+                continue;
+            }
+            const auto gdzie = static_cast<std::size_t>(std::mismatch(a, a + ile, b).first - a) / 4;
+            const auto rozne = std::inner_product(
+                a, a + ile, b, std::size_t{0}, std::plus<>(),
+                [](std::uint8_t p, std::uint8_t q) { return std::size_t{p != q}; });
+            ADD_FAILURE() << "at " << czynnik << "x, the pointer at window pixel (" << px << ","
+                          << py << "): " << rozne << " channels differ, the first at (" << gdzie % w
+                          << "," << gdzie / w << "): " << int{b[gdzie * 4]} << ","
+                          << int{b[gdzie * 4 + 1]} << "," << int{b[gdzie * 4 + 2]} << " for "
+                          << int{a[gdzie * 4]} << "," << int{a[gdzie * 4 + 1]} << ","
+                          << int{a[gdzie * 4 + 2]};
         }
     }
 }

@@ -1,4 +1,5 @@
-// The window itself: title, fixed size, closing, and what happens without a display.
+// The window itself: title, fixed size, closing, what happens without a display, and the frames
+// it draws: none at rest, one for each change, and its picture again once it is uncovered.
 #include <gtest/gtest.h>
 
 #include <X11/Xutil.h>
@@ -13,6 +14,7 @@
 #include <sstream>
 
 #include "gra_w_oknie.h"
+#include "odczyt.h"
 #include "zgodnosc_sfml.h"
 
 namespace okno {
@@ -96,6 +98,77 @@ int roznica(const IkonaOkna& ikona, const sf::Image& rysunek) {
         }
     }
     return najwieksza;
+}
+
+// The picture drawn again only when it can have changed: a game left alone, or with the
+// flashlight on and the pointer still, shows no frame, while a press, a move under the
+// flashlight and an uncovering each bring the picture they should, with nothing asked of the
+// game but the input. The background's fit at 666 asks for its frames as Tlo's test shows.
+TEST(Okno, DrawsOnlyWhenThePictureCanHaveChanged) {
+    GraWOknie gra;
+    // The start's last frames were asked for; one asked twice may come a moment late.
+    gra.klatki_przez(500ms);
+    EXPECT_EQ(gra.klatki_przez(1s), 0) << "a game left alone drew frames";
+
+    const auto zmieniony = [&](const Zrzut& przed) {
+        return gra.czekaj_na_obraz([&](const Zrzut& z) { return z != przed; }, 5s);
+    };
+    const Punkt wyniki = srodek(Guzik::wyniki);
+    Zrzut przed = gra.zrzut();
+    gra.ruch(wyniki.x, wyniki.y);
+    gra.wcisnij(Przycisk::lewy);
+    gra.pusc(Przycisk::lewy);
+    EXPECT_TRUE(zmieniony(przed)) << "the records' button showed no panel";
+    EXPECT_EQ(gra.klatki_przez(500ms), 0) << "frames went on after the panel came";
+
+    const Punkt latarka = srodek(Guzik::latarka);
+    gra.ruch(latarka.x, latarka.y);
+    gra.wcisnij(Przycisk::lewy);
+    gra.pusc(Przycisk::lewy);
+    EXPECT_TRUE(czekaj_az([&] { return gra.ciemno(); }, 5s)) << "LATARKA brought no darkness";
+    EXPECT_EQ(gra.klatki_przez(1s), 0) << "the flashlight drew frames with the pointer still";
+    przed = gra.zrzut();
+    gra.ruch(480, 300);
+    EXPECT_TRUE(zmieniony(przed)) << "the lit disc did not follow the pointer";
+    EXPECT_EQ(gra.klatki_przez(500ms), 0) << "frames went on after the pointer stopped";
+
+    // A window laid over the game and taken away, with no compositor to keep what it hid.
+    przed = gra.zrzut();
+    Display* ekran = gra.serwer().polaczenie();
+    XSetWindowAttributes atrybuty{};
+    atrybuty.override_redirect = True;
+    atrybuty.background_pixel = 0x00FF00;
+    const Window nad = XCreateWindow(
+        ekran, gra.serwer().korzen(), 0, 0, static_cast<unsigned>(DisplayWidth(ekran, 0)),
+        static_cast<unsigned>(DisplayHeight(ekran, 0)), 0, CopyFromParent, InputOutput,
+        CopyFromParent, CWOverrideRedirect | CWBackPixel, &atrybuty);
+    XMapRaised(ekran, nad);
+    XSync(ekran, False);
+    // Read from the window on top: what a covered window holds is the server's to say.
+    int x = 0;
+    int y = 0;
+    Window dziecko = 0;
+    XTranslateCoordinates(ekran, gra.okno(), gra.serwer().korzen(), 400, 300, &x, &y, &dziecko);
+    const auto zielony = [&] {
+        XImage* obraz = XGetImage(ekran, nad, x, y, 1, 1, AllPlanes, ZPixmap);
+        if (obraz == nullptr) {
+            return false;
+        }
+        const bool jest = XGetPixel(obraz, 0, 0) == 0x00FF00;
+        XDestroyImage(obraz);
+        return jest;
+    };
+    EXPECT_TRUE(czekaj_az(zielony, 5s)) << "the window laid over the game never covered it";
+    XDestroyWindow(ekran, nad);
+    XSync(ekran, False);
+    const auto odkryte = std::chrono::steady_clock::now();
+    EXPECT_TRUE(gra.czekaj_na_obraz([&](const Zrzut& z) { return z == przed; }, 5s))
+        << "the picture stayed damaged once uncovered: " << gra.zrzut().opis_roznic(przed);
+    std::cout << "[okno] the picture whole again "
+              << std::chrono::duration_cast<std::chrono::milliseconds>(
+                     std::chrono::steady_clock::now() - odkryte)
+                     .count()
+              << " ms after the window over it went\n";
 }
 
 TEST(Okno, IsTitledZelvonAndFixedAt800x600) {

@@ -160,33 +160,40 @@ TEST(Informacje, HelpTextHasEighteenPlainLinesEndingWithTheSiteAddress) {
     }
 }
 
+// Each call is a round of the loop, which draws a frame when the call says the background
+// changed: every jump, the turn to red and the way back, and nothing while it stands still.
 TEST(Tlo, ScoreOf666ShakesTheBackgroundInThirteenFrameCycles) {
     TLO tlo;
     EXPECT_EQ(tlo.tlo_okna.getFillColor(), sf::Color(133, 121, 142));
     EXPECT_EQ(tlo.panel_boczny.getPosition(), sf::Vector2f(10.f, 25.f));
     // Any other score keeps it still and leaves the cycle where it was.
-    tlo.szatanmode(665);
-    tlo.szatanmode(0);
+    EXPECT_FALSE(tlo.szatanmode(665));
+    EXPECT_FALSE(tlo.szatanmode(0));
     EXPECT_EQ(tlo.tlo_okna.getPosition(), sf::Vector2f(0.f, 0.f));
 
     const sf::Vector2f a(-100.f, -100.f), b(100.f, 100.f), c(100.f, -100.f), d(-100.f, 100.f);
     const std::vector<sf::Vector2f> cykl = {a, a, a, b, b, b, c, c, c, d, d, d, d};
+    sf::Vector2f poprzednia = tlo.tlo_okna.getPosition();
     for (int klatka = 0; klatka < 26; ++klatka) {
-        tlo.szatanmode(666);
+        const bool zmiana = tlo.szatanmode(666);
         ASSERT_EQ(tlo.tlo_okna.getPosition(), cykl[klatka % 13]) << "frame " << klatka;
         ASSERT_EQ(tlo.tlo_okna.getFillColor(), sf::Color(255, 0, 0));
+        ASSERT_EQ(zmiana, klatka == 0 || tlo.tlo_okna.getPosition() != poprzednia)
+            << "frame " << klatka;
+        poprzednia = tlo.tlo_okna.getPosition();
     }
     tlo.szatanmode(666);
-    tlo.szatanmode(666);  // two frames into the next cycle
-    tlo.szatanmode(667);  // leaving 666 restores colour and place at once
+    tlo.szatanmode(666);               // two frames into the next cycle
+    EXPECT_TRUE(tlo.szatanmode(667));  // leaving 666 restores colour and place at once
     EXPECT_EQ(tlo.tlo_okna.getFillColor(), sf::Color(133, 121, 142));
     EXPECT_EQ(tlo.tlo_okna.getPosition(), sf::Vector2f(0.f, 0.f));
+    EXPECT_FALSE(tlo.szatanmode(667));
 
     // Back at 666 (another game): red at once, still in place until the cycle moves on.
-    tlo.szatanmode(666);
+    EXPECT_TRUE(tlo.szatanmode(666));
     EXPECT_EQ(tlo.tlo_okna.getFillColor(), sf::Color(255, 0, 0));
     EXPECT_EQ(tlo.tlo_okna.getPosition(), sf::Vector2f(0.f, 0.f));
-    tlo.szatanmode(666);
+    EXPECT_TRUE(tlo.szatanmode(666));
     EXPECT_EQ(tlo.tlo_okna.getPosition(), b);
     EXPECT_EQ(tlo.panel_boczny.getPosition(), sf::Vector2f(10.f, 25.f));
 }

@@ -481,10 +481,24 @@ void GraWOknie::klawisz(KeySym klawisz) {
     czekaj_na_klatki();
 }
 
+void GraWOknie::popros_o_klatke() {
+    // What the X server sends a window it has uncovered; the game draws no frame but for a
+    // change, and one that may have lost its picture is one.
+    Display* ekran = serwer_.polaczenie();
+    XEvent odsloniecie{};
+    odsloniecie.xexpose.type = Expose;
+    odsloniecie.xexpose.window = okno_;
+    odsloniecie.xexpose.width = szerokosc_;
+    odsloniecie.xexpose.height = wysokosc_;
+    XSendEvent(ekran, okno_, False, ExposureMask, &odsloniecie);
+    XFlush(ekran);
+}
+
 void GraWOknie::czekaj_na_klatki(int ile) {
     // Every frame the game shows repaints the window, and DAMAGE reports each repaint. Damage
     // from before the input is dropped; of the frames after it, the first may have read its
-    // events before the input arrived, the next ones cannot have.
+    // events before the input arrived, the next ones cannot have. A game at rest draws nothing,
+    // so each frame is asked for, the next once the last has been seen.
     Display* ekran = serwer_.polaczenie();
     XSync(ekran, False);
     XEvent zdarzenie;
@@ -492,7 +506,8 @@ void GraWOknie::czekaj_na_klatki(int ile) {
         XNextEvent(ekran, &zdarzenie);
     }
     XDamageSubtract(ekran, uszkodzenia_, None, None);
-    XFlush(ekran);
+    popros_o_klatke();
+    auto poproszona = std::chrono::steady_clock::now();
     int klatki = 0;
     Time ostatnia = 0;
     const auto koniec = std::chrono::steady_clock::now() + 10s;
@@ -513,6 +528,12 @@ void GraWOknie::czekaj_na_klatki(int ile) {
                 ++klatki;
                 ostatnia = uszkodzenie.timestamp;
             }
+            // Asked again after every piece: a frame drawn so soon after the last that it
+            // passed for a piece of it may have been the one asked for.
+            if (klatki < ile) {
+                popros_o_klatke();
+                poproszona = std::chrono::steady_clock::now();
+            }
         }
         if (klatki >= ile) {
             break;
@@ -521,6 +542,50 @@ void GraWOknie::czekaj_na_klatki(int ile) {
             koniec - std::chrono::steady_clock::now());
         if (zostalo.count() <= 0) {
             porazka("the window drew no new frame for 10 s");
+        }
+        // And again when nothing came for a while, whatever became of the last request.
+        if (std::chrono::steady_clock::now() - poproszona > 250ms) {
+            popros_o_klatke();
+            poproszona = std::chrono::steady_clock::now();
+        }
+        pollfd p{ConnectionNumber(ekran), POLLIN, 0};
+        ::poll(&p, 1, static_cast<int>(std::min<long long>(zostalo.count(), 100)));
+    }
+}
+
+int GraWOknie::klatki_przez(std::chrono::milliseconds czas) {
+    Display* ekran = serwer_.polaczenie();
+    XSync(ekran, False);
+    XEvent zdarzenie;
+    while (XPending(ekran) > 0) {
+        XNextEvent(ekran, &zdarzenie);
+    }
+    XDamageSubtract(ekran, uszkodzenia_, None, None);
+    XSync(ekran, False);
+    int klatki = 0;
+    Time ostatnia = 0;
+    const auto koniec = std::chrono::steady_clock::now() + czas;
+    for (;;) {
+        while (XPending(ekran) > 0) {
+            XNextEvent(ekran, &zdarzenie);
+            if (zdarzenie.type != zdarzenia_damage_ + XDamageNotify) {
+                continue;
+            }
+            const auto& uszkodzenie = reinterpret_cast<const XDamageNotifyEvent&>(zdarzenie);
+            if (uszkodzenie.damage != uszkodzenia_) {
+                continue;
+            }
+            XDamageSubtract(ekran, uszkodzenia_, None, None);
+            XFlush(ekran);
+            if (klatki == 0 || uszkodzenie.timestamp > ostatnia + 10) {
+                ++klatki;
+                ostatnia = uszkodzenie.timestamp;
+            }
+        }
+        const auto zostalo = std::chrono::duration_cast<std::chrono::milliseconds>(
+            koniec - std::chrono::steady_clock::now());
+        if (zostalo.count() <= 0) {
+            return klatki;
         }
         pollfd p{ConnectionNumber(ekran), POLLIN, 0};
         ::poll(&p, 1, static_cast<int>(std::min<long long>(zostalo.count(), 100)));

@@ -135,8 +135,13 @@ public:
     // three in one go before its next frame. Returns as klik() does.
     void klik_w_biegu(int x, int y, int dalej_x, int dalej_y, Przycisk przycisk = Przycisk::lewy);
     void klawisz(KeySym klawisz);
-    // Returns once `ile` frames have reached the screen after every input sent so far.
+    // Returns once `ile` frames have reached the screen after every input sent so far; each
+    // is asked for as an uncovering of the whole window asks for one.
     void czekaj_na_klatki(int ile = 3);
+    // An Expose of the whole window, as the X server sends one it has uncovered.
+    void popros_o_klatke();
+    // How many frames the game shows over the next `czas` of its own accord, none asked for.
+    int klatki_przez(std::chrono::milliseconds czas);
 
     // Pixels as the window shows them, all of it.
     Zrzut zrzut() const;
