@@ -102,6 +102,6 @@ private:
 #ifdef _WIN32
     void* uchwyt_ = nullptr;
 #else
-    int katalog_ = -1;
+    int katalog_ = -1;  // the folder, or in one that cannot be listed its lock file
 #endif
 };
