@@ -685,10 +685,13 @@ TEST_F(Rekordy, AFifoWithAWriterWaitingIsNeverOpened) {
     EXPECT_TRUE(punkty.niezapisane);
     // A writer let go ends at once; a little time for that.
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
-    int status = 0;
-    EXPECT_EQ(waitpid(pisarz, &status, WNOHANG), 0) << "the writer's open was let through";
-    kill(pisarz, SIGKILL);
-    waitpid(pisarz, nullptr, 0);
+    const pid_t skonczony = waitpid(pisarz, nullptr, WNOHANG);
+    EXPECT_EQ(skonczony, 0) << "the writer's open was let through";
+    if (skonczony == 0) {
+        // Only while it is still this test's child: a number reaped may be another's by now.
+        kill(pisarz, SIGKILL);
+        waitpid(pisarz, nullptr, 0);
+    }
     EXPECT_EQ(rekordy_z(punkty), (std::array<int, 5>{0, 0, 50, 0, 0}));
     EXPECT_EQ(std::filesystem::symlink_status("wyniki.dat").type(),
               std::filesystem::file_type::fifo);
