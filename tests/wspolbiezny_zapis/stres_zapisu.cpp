@@ -320,6 +320,7 @@ int main(int argc, char** argv) {
         }
         przerwa();
         for (auto dziecko = dzieci.begin(); dziecko != dzieci.end();) {
+            const long ktory = numer(*dziecko);  // before its end closes a Windows handle
             const auto koniec = koniec_procesu(*dziecko);
             if (koniec) {
                 if (*koniec >= 0 && *koniec <= 250) {
@@ -328,6 +329,8 @@ int main(int argc, char** argv) {
                     ++niezapisane;
                 } else {
                     ++nieudane;
+                    std::cerr << "the saver numbered " << ktory << " ended with " << *koniec
+                              << (!kWindows && *koniec > 256 ? " (256 + its signal)" : "") << "\n";
                 }
                 dziecko = dzieci.erase(dziecko);
             } else {
