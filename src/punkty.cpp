@@ -2,6 +2,7 @@
 #include "punkty.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -144,6 +145,15 @@ ZAPIS zapisz_rekordy_scalone(ZAPIS_PLIKU& zapis, int (&rekordy)[5], const std::s
                      std::to_string(limit.count()) + " ms";
         }
         return ZAPIS::zablokowany;
+    }
+    // Without a lock another game's save may run into this one's and lose a record of either:
+    // the player is told, once, and the save goes ahead as the only one there can be.
+    static std::atomic<bool> bez_blokady_powiedziane{false};
+    if (blokada.stan() == BLOKADA_ZAPISU::brak && !bez_blokady_powiedziane.exchange(true)) {
+        std::fprintf(stderr,
+                     "zelvon: saves into the folder of %s cannot take turns with other games' "
+                     "(no lock: %s)\n",
+                     plik.c_str(), blokada.powod().c_str());
     }
     const ODCZYT odczyt = ODCZYT_PLIKU().czytaj(plik, najwiekszy_plik_rekordow);
     // What could not be read whole might hold records this game does not know of, or be no

@@ -62,7 +62,8 @@ enum class ZAPIS { zapisany, zablokowany, plik_obcy, nieudany };
 // lock is still held by another after `limit` (zablokowany), or when `plik` is there but is not
 // a file it could read whole (plik_obcy: no permission, a read error, a FIFO, a device, a huge
 // file), which is never replaced. `rekordy` keeps the merged values even when the save fails.
-// `powod`, when given, gets a few words on why it was not saved.
+// `powod`, when given, gets a few words on why it was not saved. Where no lock can be had at
+// all, the save goes ahead, and the first such save of the process says so on stderr.
 ZAPIS zapisz_rekordy_scalone(ZAPIS_PLIKU& zapis, int (&rekordy)[5], const std::string& plik,
                              std::chrono::milliseconds limit = limit_blokady,
                              std::string* powod = nullptr);

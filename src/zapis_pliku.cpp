@@ -245,6 +245,18 @@ int otworz_katalog(const std::string& katalog) {
     return plik;
 }
 
+// Read-only is enough for flock. Created when it is not there, never through a link planted at
+// its name, and never waiting on a FIFO there. Readable by all, so that every user saving into a
+// shared folder takes the same lock; it is left in place, as another game may be waiting on it.
+int otworz_plik_blokady(const std::string& sciezka) {
+    int plik;
+    do {
+        plik = ::open(sciezka.c_str(),
+                      O_RDONLY | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    } while (plik < 0 && errno == EINTR);
+    return plik;
+}
+
 // The rename is a change of the folder, which reaches the disk when the folder is flushed: until
 // then a power cut may bring the old name back. A file system that cannot flush a folder has
 // nothing more to offer, and the save stands as made.
@@ -470,12 +482,16 @@ bool ZAPIS_PLIKU::otworz(const std::string& plik) {
     // had the same number; it is cleared away rather than kept.
     usun(tymczasowy_);
     plik_ = utworz_nowy(tymczasowy_, docelowy_);
+    // Kept before the look at the name, which sets errno of its own: the reason is the create's
+    // (no permission, a read-only or full disk), never that the name is free.
+    int powod = plik_ < 0 ? errno : 0;
     for (int kolejny = 1; plik_ < 0 && zajeta(tymczasowy_) && kolejny <= 100; ++kolejny) {
         tymczasowy_ = poczatek + "." + std::to_string(kolejny) + ".tmp";
         plik_ = utworz_nowy(tymczasowy_, docelowy_);
+        powod = plik_ < 0 ? errno : 0;
     }
     if (plik_ < 0) {
-        blad_ = errno;
+        blad_ = powod;
         tymczasowy_.clear();
         return false;
     }
@@ -541,12 +557,14 @@ void ZAPIS_PLIKU::porzuc() {
 BLOKADA_ZAPISU::BLOKADA_ZAPISU(const std::string& plik, std::chrono::milliseconds limit) {
     const std::wstring nazwa = nazwa_blokady(plik);
     if (nazwa.empty()) {
+        powod_ = "its folder's path could not be made out";
         return;
     }
     // Every user may wait for the mutex and release it, and nothing more; the label lets a game
     // of any integrity level open it. Without a security descriptor of its own (a system
     // that does not take the label), the mutex would be closed to every other user.
     HANDLE mutex = nullptr;
+    DWORD blad = ERROR_INVALID_PARAMETER;
     for (const wchar_t* opis :
          {L"D:(A;;0x00100001;;;WD)S:(ML;;NW;;;LW)", L"D:(A;;0x00100001;;;WD)"}) {
         PSECURITY_DESCRIPTOR deskryptor = nullptr;
@@ -556,7 +574,7 @@ BLOKADA_ZAPISU::BLOKADA_ZAPISU(const std::string& plik, std::chrono::millisecond
         }
         SECURITY_ATTRIBUTES atrybuty{sizeof atrybuty, deskryptor, FALSE};
         mutex = CreateMutexExW(&atrybuty, nazwa.c_str(), 0, SYNCHRONIZE | MUTEX_MODIFY_STATE);
-        const DWORD blad = GetLastError();
+        blad = GetLastError();
         LocalFree(deskryptor);
         if (mutex != nullptr) {
             break;
@@ -568,6 +586,7 @@ BLOKADA_ZAPISU::BLOKADA_ZAPISU(const std::string& plik, std::chrono::millisecond
         }
     }
     if (mutex == nullptr) {
+        powod_ = opis_bledu(blad);
         return;
     }
     // Abandoned: a game died holding it. Its save left the old file or the new one whole, so
@@ -578,8 +597,12 @@ BLOKADA_ZAPISU::BLOKADA_ZAPISU(const std::string& plik, std::chrono::millisecond
         stan_ = nasza;
         return;
     }
+    const DWORD blad_czekania = GetLastError();
     CloseHandle(mutex);
     stan_ = wynik == WAIT_TIMEOUT ? cudza : brak;
+    if (stan_ == brak) {
+        powod_ = opis_bledu(blad_czekania);
+    }
 }
 
 BLOKADA_ZAPISU::~BLOKADA_ZAPISU() {
@@ -592,10 +615,17 @@ BLOKADA_ZAPISU::~BLOKADA_ZAPISU() {
 #else
 
 BLOKADA_ZAPISU::BLOKADA_ZAPISU(const std::string& plik, std::chrono::milliseconds limit) {
-    // Every game that saves needs the folder anyway, and opening it creates nothing there.
+    // Every game that saves needs the folder anyway, and opening it creates nothing there. A
+    // folder the game may write but not list (no read permission) cannot be opened, and there
+    // the lock is a file of its own beside the records, which every game that cannot open the
+    // folder takes instead.
     const auto termin = std::chrono::steady_clock::now() + limit;
     katalog_ = otworz_katalog(katalog_pliku(plik));
+    if (katalog_ < 0 && errno == EACCES) {
+        katalog_ = otworz_plik_blokady(plik + ".lock");
+    }
     if (katalog_ < 0) {
+        powod_ = std::strerror(errno);
         return;
     }
     if (::flock(katalog_, LOCK_EX | LOCK_NB) == 0) {
@@ -605,6 +635,8 @@ BLOKADA_ZAPISU::BLOKADA_ZAPISU(const std::string& plik, std::chrono::millisecond
     // Any error but a lock held elsewhere (a file system without flock) will not clear.
     if (errno == EWOULDBLOCK) {
         stan_ = czekaj_na_blokade(katalog_, termin) ? nasza : cudza;
+    } else {
+        powod_ = std::strerror(errno);
     }
     if (stan_ != nasza) {
         ::close(katalog_);

@@ -68,18 +68,21 @@ private:
 };
 
 // Taken while a save reads the file, merges it and replaces it, so that every game saving into
-// the same folder takes its turn. Nothing is created beside the file: POSIX systems lock the
-// file's folder itself (flock), Windows takes a named mutex in the namespace every session
-// shares, named from the folder's canonical path, so that any spelling of the folder (a mapped
-// drive or its UNC path, another case) gives the same mutex. A lock that cannot be had within
-// `limit` is not waited for any longer: a game's window must never hang on another's save.
+// the same folder takes its turn. POSIX systems lock the file's folder itself (flock), which
+// creates nothing beside the file; in a folder the game may write but not list, which cannot be
+// opened to be locked, they lock `plik`.lock instead, made there the first time and left there.
+// Windows takes a named mutex in the namespace every session shares, named from the folder's
+// canonical path, so that any spelling of the folder (a mapped drive or its UNC path, another
+// case) gives the same mutex. A lock that cannot be had within `limit` is not waited for any
+// longer: a game's window must never hang on another's save.
 class BLOKADA_ZAPISU {
 public:
     enum Stan {
         nasza,  // held here: the save may go ahead
         cudza,  // another holder kept it for the whole limit: the save must write nothing
-        brak    // no lock exists here (a file system without flock, a folder that cannot be
-                // opened): nobody can hold one, and the save goes ahead without it
+        brak    // no lock can be had here (a file system without flock, a folder the game can
+                // neither open nor make its lock file in): nobody can hold one, and the save
+                // goes ahead without it; `powod` says why
     };
 
     BLOKADA_ZAPISU(const std::string& plik, std::chrono::milliseconds limit);
@@ -90,12 +93,15 @@ public:
 
     Stan stan() const { return stan_; }
     bool zalozona() const { return stan_ == nasza; }
+    // For `brak`: the system's words for the step that failed.
+    const std::string& powod() const { return powod_; }
 
 private:
     Stan stan_ = brak;
+    std::string powod_;
 #ifdef _WIN32
     void* uchwyt_ = nullptr;
 #else
-    int katalog_ = -1;
+    int katalog_ = -1;  // the folder, or in one that cannot be listed its lock file
 #endif
 };

@@ -40,7 +40,8 @@ inline Proces uruchom(const std::string& program, const std::vector<std::string>
     return _spawnv(_P_NOWAIT, program.c_str(), argv.data());
 }
 
-// None while it runs, else its exit code; -1 when it could not be started or was killed.
+// None while it runs, else its exit code (on POSIX systems 256 + the signal's number when a
+// signal ended it); -1 when it could not be started.
 inline std::optional<long> koniec_procesu(Proces proces) {
     const auto uchwyt = reinterpret_cast<HANDLE>(proces);
     if (proces == -1) {
@@ -81,11 +82,15 @@ inline std::optional<long> koniec_procesu(Proces proces) {
     if (wynik == 0) {
         return std::nullopt;
     }
-    return wynik == proces && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    if (wynik != proces) {
+        return -1;
+    }
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 256 + WTERMSIG(status);
 }
 #endif
 
-// Run to its end: its exit code, -1 when it could not be run or was killed.
+// Run to its end: its exit code (on POSIX systems 256 + the signal's number for one a signal
+// ended), -1 when it could not be run.
 inline long wykonaj(const std::string& program, const std::vector<std::string>& argumenty) {
     const Proces proces = uruchom(program, argumenty);
     for (;;) {

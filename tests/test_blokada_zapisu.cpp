@@ -7,7 +7,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
@@ -114,6 +116,50 @@ TEST_F(BlokadaZapisu, AWaitGivenUpEndsAtItsLimit) {
         EXPECT_GE(czas, 300) << "ms";
         EXPECT_LT(czas, 500) << "ms";
     }
+}
+
+// The mask of blocked signals survives exec: a game started from a program that blocks SIGALRM
+// still gives up its wait at its limit, rather than when the holder lets go (here after three
+// seconds, so that a wait that missed its limit still ends), and finds SIGALRM blocked after.
+TEST_F(BlokadaZapisu, AWaitGivenUpEndsAtItsLimitWhenStartedWithSIGALRMBlocked) {
+    InnaGra inna_gra("wyniki.dat");
+    ASSERT_TRUE(inna_gra.trzyma());
+    std::mutex straz;
+    std::condition_variable koniec;
+    bool po_czekaniu = false;
+    std::thread puszczenie([&] {
+        std::unique_lock<std::mutex> zamek(straz);
+        koniec.wait_for(zamek, 3s, [&] { return po_czekaniu; });
+        inna_gra.pusc();
+    });
+    sigset_t alarm;
+    sigemptyset(&alarm);
+    sigaddset(&alarm, SIGALRM);
+    sigset_t przed;
+    pthread_sigmask(SIG_BLOCK, &alarm, &przed);
+    const auto poczatek = Zegar::now();
+    std::optional<BLOKADA_ZAPISU> czekajaca;
+    czekajaca.emplace("wyniki.dat", 300ms);
+    const long long czas = od(poczatek);
+    sigset_t po;
+    pthread_sigmask(SIG_SETMASK, nullptr, &po);
+    const BLOKADA_ZAPISU::Stan stan = czekajaca->stan();
+    czekajaca.reset();
+    {
+        const std::lock_guard<std::mutex> zamek(straz);
+        po_czekaniu = true;
+    }
+    koniec.notify_one();
+    puszczenie.join();
+    // A wake-up left pending must not reach SIGALRM's default action, which ends the process.
+    const timespec od_razu{0, 0};
+    while (sigtimedwait(&alarm, nullptr, &od_razu) == SIGALRM) {
+    }
+    pthread_sigmask(SIG_SETMASK, &przed, nullptr);
+    EXPECT_EQ(stan, BLOKADA_ZAPISU::cudza);
+    EXPECT_GE(czas, 300) << "ms";
+    EXPECT_LT(czas, 500) << "ms";
+    EXPECT_EQ(sigismember(&po, SIGALRM), 1) << "SIGALRM not blocked again after the wait";
 }
 
 // A wait that ended, given up or with the lock, must leave nothing that takes the lock later:

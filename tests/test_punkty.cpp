@@ -1,8 +1,11 @@
 // Records: how "wyniki.dat" is read, when it is written, and that a save never loses it, nor
 // what another game saved meanwhile.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -13,6 +16,7 @@
 #include <chrono>
 #include <climits>
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <future>
 #include <memory>
@@ -93,6 +97,11 @@ TEST_F(Rekordy, LoadTheFileAValueARow) {
         {"too big reads as the limit", "1\n99999999999\n5\n", {1, INT_MAX, 5, 0, 0}},
         {"too small reads as the limit", "-99999999999\n5\n", {INT_MIN, 5, 0, 0, 0}},
         {"limits themselves", "2147483647\n-2147483648\n1\n", {INT_MAX, INT_MIN, 1, 0, 0}},
+        // Past any 64-bit accumulator: 2^64 + 1 and twenty nines read as the limits too.
+        {"twenty digits read as the limit",
+         "18446744073709551617\n99999999999999999999\n-18446744073709551617\n"
+         "-99999999999999999999\n7\n",
+         {INT_MAX, INT_MAX, INT_MIN, INT_MIN, 7}},
         {"binary garbage", std::string("\x00\xff\x12\n\x00", 5), {0, 0, 0, 0, 0}},
         {"the fourth line damaged", "-1\n50\n-1\nx\n80\n", {-1, 50, -1, 0, 80}},
     };
@@ -501,8 +510,8 @@ struct Dziecko {
 };
 
 // Runs `co` in a child process with its stderr caught; as an ordinary user when this process is
-// root, who may read every file. Its exit code is co's result.
-Dziecko w_dziecku(const std::function<int()>& co) {
+// root, who may read every file, unless `jako_gracz` is false. Its exit code is co's result.
+Dziecko w_dziecku(const std::function<int()>& co, bool jako_gracz = true) {
     int rura[2];
     if (pipe(rura) != 0) {
         throw std::runtime_error("pipe failed");
@@ -511,7 +520,7 @@ Dziecko w_dziecku(const std::function<int()>& co) {
     if (pid == 0) {
         close(rura[0]);
         dup2(rura[1], STDERR_FILENO);
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+        if (jako_gracz && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
             _exit(120);
         }
         _exit(co());
@@ -566,14 +575,16 @@ std::string opis_pliku(const char* plik) {
 
 // Something at the records' name that a game must not replace, nor wait on: a file of another
 // user it may not read (in a folder anyone may write to, where the save could replace it), a
-// FIFO, a link to a device, a file too big to be a records file. The game starts at once with no
-// records, plays, and at its last offer says in one line why the record was not saved; what
+// FIFO, a link to a device, a file too big to be a records file, a link that leads nowhere but
+// to itself. The game starts at once with no records, plays, and at its last offer says in one
+// line why the record was not saved, in the system's words where the system refused; what
 // stands at the name is as it was, and nothing is left beside it. Run by a player who is not
 // root, who may read everything.
 TEST_F(Rekordy, WhatTheGameCannotReadWholeIsLeftAsItIs) {
     struct Przypadek {
         const char* opis;
         void (*posadz)();
+        const char* powod;
     };
     const Przypadek przypadki[] = {
         {"a file the player may not read",
@@ -582,13 +593,16 @@ TEST_F(Rekordy, WhatTheGameCannotReadWholeIsLeftAsItIs) {
              // Root's own, then, and read by an ordinary user; else the player's own, closed to
              // all.
              chmod("wyniki.dat", geteuid() == 0 ? 0600 : 0);
-         }},
-        {"a FIFO", [] { ASSERT_EQ(mkfifo("wyniki.dat", 0644), 0); }},
-        {"a link to /dev/zero", [] { std::filesystem::create_symlink("/dev/zero", "wyniki.dat"); }},
+         },
+         "Permission denied"},
+        {"a FIFO", [] { ASSERT_EQ(mkfifo("wyniki.dat", 0644), 0); }, "not a regular file"},
+        {"a link to /dev/zero", [] { std::filesystem::create_symlink("/dev/zero", "wyniki.dat"); },
+         "not a regular file"},
         {"a file bigger than any records file",
-         [] {
-             pisz("wyniki.dat", "9\n9\n9\n9\n9\n" + std::string(najwiekszy_plik_rekordow, ' '));
-         }},
+         [] { pisz("wyniki.dat", "9\n9\n9\n9\n9\n" + std::string(najwiekszy_plik_rekordow, ' ')); },
+         "bigger than a records file can be"},
+        {"a link to itself", [] { std::filesystem::create_symlink("wyniki.dat", "wyniki.dat"); },
+         "Too many levels of symbolic links"},
     };
     ASSERT_EQ(chmod(".", 0777), 0);
     for (const Przypadek& p : przypadki) {
@@ -619,13 +633,154 @@ TEST_F(Rekordy, WhatTheGameCannotReadWholeIsLeftAsItIs) {
         }
         EXPECT_EQ(WEXITSTATUS(*gra.status), 0) << gra.bledy;
         EXPECT_EQ(std::count(gra.bledy.begin(), gra.bledy.end(), '\n'), 1) << gra.bledy;
-        EXPECT_NE(gra.bledy.find("wyniki.dat"), std::string::npos) << gra.bledy;
+        EXPECT_EQ(gra.bledy, std::string("zelvon: the records were not saved: wyniki.dat: ") +
+                                 p.powod + ", so it is left as it is\n");
         EXPECT_EQ(opis_pliku("wyniki.dat"), przed);
         EXPECT_EQ(std::distance(std::filesystem::directory_iterator("."),
                                 std::filesystem::directory_iterator()),
                   1)
             << "left beside it";
     }
+}
+
+// The state of a process as /proc shows it: 'S' while it sleeps in a system call; 0 once gone.
+char stan_procesu(pid_t pid) {
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string linia;
+    std::getline(stat, linia);
+    const std::size_t nawias = linia.rfind(')');
+    return nawias == std::string::npos || nawias + 2 >= linia.size() ? 0 : linia[nawias + 2];
+}
+
+// A FIFO at the records' name with a writer already waiting in open for a reader: the game
+// reads its records and tries its save without ever opening it, so the writer still waits.
+TEST_F(Rekordy, AFifoWithAWriterWaitingIsNeverOpened) {
+    ASSERT_EQ(mkfifo("wyniki.dat", 0644), 0);
+    int rura[2];
+    ASSERT_EQ(pipe(rura), 0);
+    const pid_t pisarz = fork();
+    ASSERT_GE(pisarz, 0);
+    if (pisarz == 0) {
+        close(rura[0]);
+        const char gotowy = 1;
+        // Nothing between this write and the open sleeps: once asleep, it is in the open.
+        if (write(rura[1], &gotowy, 1) != 1) {
+            _exit(2);
+        }
+        _exit(open("wyniki.dat", O_WRONLY) >= 0 ? 0 : 3);
+    }
+    close(rura[1]);
+    char gotowy = 0;
+    ASSERT_EQ(read(rura[0], &gotowy, 1), 1);
+    close(rura[0]);
+    const auto termin = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (stan_procesu(pisarz) != 'S' && std::chrono::steady_clock::now() < termin) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_EQ(stan_procesu(pisarz), 'S') << "the writer never waited in its open";
+
+    PUNKTY punkty;
+    punkty.wynik = 50;
+    punkty.dodaj_wynik(5);
+    EXPECT_TRUE(punkty.niezapisane);
+    // A writer let go ends at once; a little time for that.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    const pid_t skonczony = waitpid(pisarz, nullptr, WNOHANG);
+    EXPECT_EQ(skonczony, 0) << "the writer's open was let through";
+    if (skonczony == 0) {
+        // Only while it is still this test's child: a number reaped may be another's by now.
+        kill(pisarz, SIGKILL);
+        waitpid(pisarz, nullptr, 0);
+    }
+    EXPECT_EQ(rekordy_z(punkty), (std::array<int, 5>{0, 0, 50, 0, 0}));
+    EXPECT_EQ(std::filesystem::symlink_status("wyniki.dat").type(),
+              std::filesystem::file_type::fifo);
+}
+
+// A save that fails says why in the system's own words, as the create of its new file failed:
+// never that the name it was to take was free. The old file stays whole.
+TEST_F(Rekordy, AFailedSaveNamesTheSystemsReason) {
+    struct Przypadek {
+        const char* opis;
+        bool jako_gracz;
+        // In the child, before the game starts: 0, or 77 when it cannot be set up here.
+        int (*przygotuj)();
+        const char* powod;
+    };
+    const Przypadek przypadki[] = {
+        {"a folder the player may not write", true, [] { return 0; }, "Permission denied"},
+        {"a read-only file system", false,
+         [] {
+             // The folder mounted read-only over itself, in a mount namespace of the child's own.
+             const std::string tu = std::filesystem::current_path().string();
+             if (unshare(CLONE_NEWNS) != 0 ||
+                 mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                 mount(tu.c_str(), tu.c_str(), nullptr, MS_BIND, nullptr) != 0) {
+                 return 77;
+             }
+             if (mount(nullptr, tu.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) !=
+                     0 ||
+                 chdir(tu.c_str()) != 0) {
+                 return 13;
+             }
+             return 0;
+         },
+         "Read-only file system"},
+    };
+    const std::string stary = "1\n2\n3\n4\n5\n";
+    for (const Przypadek& p : przypadki) {
+        SCOPED_TRACE(p.opis);
+        pisz("wyniki.dat", stary);
+        ASSERT_EQ(chmod(".", 0555), 0);
+        const Dziecko gra = w_dziecku(
+            [&p] {
+                if (const int kod = p.przygotuj(); kod != 0) {
+                    return kod;
+                }
+                PUNKTY punkty;
+                punkty.wynik = 50;
+                punkty.ostatnia_oferta(5);
+                return punkty.niezapisane && punkty.rekordy[2] == 50 ? 0 : 11;
+            },
+            p.jako_gracz);
+        chmod(".", 0755);
+        ASSERT_TRUE(gra.status && WIFEXITED(*gra.status)) << gra.bledy;
+        if (WEXITSTATUS(*gra.status) == 77) {
+            std::cout << "skipped: no mount namespace to make a read-only file system in\n";
+            continue;
+        }
+        EXPECT_EQ(WEXITSTATUS(*gra.status), 0) << gra.bledy;
+        EXPECT_EQ(gra.bledy,
+                  std::string("zelvon: the records were not saved: wyniki.dat: ") + p.powod + "\n");
+        EXPECT_EQ(czytaj("wyniki.dat"), stary);
+    }
+}
+
+// A folder where no lock can be had at all (one the player may write but not list, whose lock
+// file's name a directory has taken): the saves go ahead, each of them, and the game says once,
+// at the first, that they cannot take turns and why.
+TEST_F(Rekordy, WhereNoLockCanBeHadTheGameSaysSoOnce) {
+    std::filesystem::create_directory("wyniki.dat.lock");
+    ASSERT_EQ(chmod(".", 0333), 0);
+    const Dziecko gra = w_dziecku([] {
+        PUNKTY punkty;
+        for (int kolory = 3; kolory <= 5; ++kolory) {
+            punkty.wynik = 10 * kolory;
+            punkty.dodaj_wynik(kolory);
+            if (punkty.niezapisane) {
+                return 10 + kolory;
+            }
+        }
+        punkty.ostatnia_oferta(5);
+        return punkty.niezapisane ? 20 : 0;
+    });
+    chmod(".", 0755);
+    ASSERT_TRUE(gra.status && WIFEXITED(*gra.status)) << gra.bledy;
+    EXPECT_EQ(WEXITSTATUS(*gra.status), 0) << gra.bledy;
+    EXPECT_EQ(gra.bledy,
+              "zelvon: saves into the folder of wyniki.dat cannot take turns with other games' "
+              "(no lock: Is a directory)\n");
+    EXPECT_EQ(czytaj("wyniki.dat"), "30\n40\n50\n0\n0\n");
 }
 
 // The last offer of the running score, which every way out makes (the window closed, a signal,
@@ -723,6 +878,33 @@ TEST_F(Rekordy, TheLoaderReadsStreamsLikeTheFileAndTellsWhichSlots) {
     std::istringstream ogromne("9\n9\n9\n9\n9\n" + std::string(najwiekszy_plik_rekordow, ' '));
     EXPECT_EQ(wczytaj_rekordy(ogromne, rekordy), std::bitset<5>());
     EXPECT_EQ(rekordy_z_tablicy(rekordy), (std::array<int, 5>{11, -3, 1, 7, 1}));
+}
+
+// A records file of exactly the largest size is read, through the game's file and through the
+// loader's text and stream; one byte more is not a records file, whichever way it comes.
+TEST_F(Rekordy, AFileOfTheLargestSizeIsReadAndOneByteMoreIsNot) {
+    const std::string rekordy_w_pliku = "9\n8\n7\n6\n5\n";
+    for (const std::size_t rozmiar : {najwiekszy_plik_rekordow, najwiekszy_plik_rekordow + 1}) {
+        SCOPED_TRACE(std::to_string(rozmiar) + " bytes");
+        const bool czytany = rozmiar == najwiekszy_plik_rekordow;
+        const std::array<int, 5> oczekiwane =
+            czytany ? std::array<int, 5>{9, 8, 7, 6, 5} : std::array<int, 5>{0, 0, 0, 0, 0};
+        const std::string tresc =
+            rekordy_w_pliku + std::string(rozmiar - rekordy_w_pliku.size(), ' ');
+        pisz("wyniki.dat", tresc);
+        ASSERT_EQ(std::filesystem::file_size("wyniki.dat"), rozmiar);
+        const ODCZYT odczyt = ODCZYT_PLIKU().czytaj("wyniki.dat", najwiekszy_plik_rekordow);
+        EXPECT_EQ(odczyt.stan, czytany ? ODCZYT::przeczytany : ODCZYT::obcy) << odczyt.powod;
+        EXPECT_EQ(rekordy_z(PUNKTY()), oczekiwane);
+
+        int z_tekstu[5] = {0, 0, 0, 0, 0};
+        EXPECT_EQ(wczytaj_rekordy(tresc, z_tekstu).count(), czytany ? 5u : 0u);
+        EXPECT_EQ(rekordy_z_tablicy(z_tekstu), oczekiwane);
+        int ze_strumienia[5] = {0, 0, 0, 0, 0};
+        std::istringstream strumien(tresc);
+        EXPECT_EQ(wczytaj_rekordy(strumien, ze_strumienia).count(), czytany ? 5u : 0u);
+        EXPECT_EQ(rekordy_z_tablicy(ze_strumienia), oczekiwane);
+    }
 }
 
 }  // namespace

@@ -48,6 +48,11 @@ TEST(SkalaOkna, FollowsXftDpiInQuartersAsFarAsTheScreenHoldsTheWindow) {
         {kPulpit, 1631, 1600, 1.75f},
         {"Xft.dpi:\t144\n", 1280, 1024, 1.5f},
         {"Xft.dpi:\t144\n", 1280, 1019, 1.25f},
+        // The room is the desktop's own scale's, not the window's rounded one: short screens
+        // where the two part. 130/96: 80 x 1.35 = 108 pixels, 750 + 108 > 855; 110/96: 80 x
+        // 1.15 = 92 pixels, 750 + 92 <= 845.
+        {"Xft.dpi:\t130\n", 3840, 855, 1.f},
+        {"Xft.dpi:\t110\n", 3840, 845, 1.25f},
         // Never below 1, never above 4.
         {kPulpit, 1024, 768, 1.f},
         {kPulpit, 640, 480, 1.f},

@@ -69,37 +69,37 @@ struct Uklad {
     std::string tresc;
 };
 
-// Every layout holds the rows 0, 10, 20, 30 and 40; a record of 25 for five colours then
-// rewrites the file in the game's own layout.
+// Every layout holds the rows 5, 10, 20, 30 and 40, none of them the 0 a row not read keeps; a
+// record of 25 for five colours then rewrites the file in the game's own layout.
 void uklady() {
     const Uklad przypadki[] = {
-        {"five lines", "0\n10\n20\n30\n40\n"},
-        {"five lines, CR LF", "0\r\n10\r\n20\r\n30\r\n40\r\n"},
-        {"all on one line", "0 10 20 30 40\n"},
-        {"all on one line, no line end", "0 10 20 30 40"},
-        {"tabs between", "0\t10\t20\t30\t40\n"},
-        {"CR alone (an old Mac editor)", "0\r10\r20\r30\r40\r"},
-        {"a blank first line", "\n0\n10\n20\n30\n40\n"},
-        {"a blank line in the middle", "0\n10\n\n20\n30\n40\n"},
-        {"blank lines of white space, CR LF", "\r\n \t\r\n0\r\n10\r\n\r\n20\r\n30\r\n40\r\n"},
-        {"two values a line", "0 10\n20 30\n40\n"},
+        {"five lines", "5\n10\n20\n30\n40\n"},
+        {"five lines, CR LF", "5\r\n10\r\n20\r\n30\r\n40\r\n"},
+        {"all on one line", "5 10 20 30 40\n"},
+        {"all on one line, no line end", "5 10 20 30 40"},
+        {"tabs between", "5\t10\t20\t30\t40\n"},
+        {"CR alone (an old Mac editor)", "5\r10\r20\r30\r40\r"},
+        {"a blank first line", "\n5\n10\n20\n30\n40\n"},
+        {"a blank line in the middle", "5\n10\n\n20\n30\n40\n"},
+        {"blank lines of white space, CR LF", "\r\n \t\r\n5\r\n10\r\n\r\n20\r\n30\r\n40\r\n"},
+        {"two values a line", "5 10\n20 30\n40\n"},
         {"a byte-order mark, CR LF",
          "\xEF\xBB\xBF"
-         "0\r\n10\r\n20\r\n30\r\n40\r\n"},
+         "5\r\n10\r\n20\r\n30\r\n40\r\n"},
         {"a byte-order mark, one line",
          "\xEF\xBB\xBF"
-         "0 10 20 30 40"},
-        {"spaces and signs", "  +0 \n +10\n20  \n\t30\n+40\n"},
+         "5 10 20 30 40"},
+        {"spaces and signs", "  +5 \n +10\n20  \n\t30\n+40\n"},
     };
     std::string po;
-    for (const char* wiersz : {"0", "10", "25", "30", "40"}) {
+    for (const char* wiersz : {"5", "10", "25", "30", "40"}) {
         po += std::string(wiersz) + kKoniecLinii;
     }
     for (const Uklad& p : przypadki) {
         fs::remove(plik_rekordow);
         pisz(plik_rekordow, p.tresc);
         PUNKTY punkty;
-        const int oczekiwane[5] = {0, 10, 20, 30, 40};
+        const int oczekiwane[5] = {5, 10, 20, 30, 40};
         for (int i = 0; i < 5; ++i) {
             if (punkty.rekordy[i] != oczekiwane[i]) {
                 blad(p.opis, "row " + std::to_string(i) + " read as " +

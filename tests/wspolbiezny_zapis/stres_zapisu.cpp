@@ -1,7 +1,7 @@
 // Many games saving records into one file at once, through the game's own records code:
-//   stres_zapisu [processes [saves [lock limit in ms [stop in ms]]]]
-// (8, 200, 60000 and 0 by default) starts that many copies of itself in a fresh directory, each
-// raising the record of its own row (process p: row p % 5) at every save, as the game offers a
+//   stres_zapisu [processes [saves [lock limit in ms [stop in ms [folder mode]]]]]
+// (8, 200, 60000, 0 and none by default) starts that many copies of itself in a fresh directory,
+// each raising the record of its own row (process p: row p % 5) at every save, as the game offers a
 // score, and then making the game's last offer at its close. It reads the file all the while:
 // every read must find five whole lines, and no row may ever go down. At the end each row must
 // hold the highest value any process gave it: no save may lose a record another one saved. Exit
@@ -10,7 +10,9 @@
 // stopped once (SIGSTOP; on Windows its threads suspended) between its read and its replace
 // (while its temporary file stands, the lock held), for that long: a slow disk or a loaded
 // machine at its worst, which every save of the others that gives up on the lock meanwhile must
-// survive.
+// survive. With a folder mode (octal; POSIX systems), the directory is given that mode while
+// they save, and they save as an ordinary user (nobody, when started as root, whom no mode
+// stops): 300 is a folder its games may write but not list.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -31,9 +33,13 @@
 // After windows.h (potomek.h), which it builds on.
 #include <tlhelp32.h>
 #else
+#include <grp.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
+
+#include <cerrno>
 #endif
 
 namespace {
@@ -203,13 +209,27 @@ int main(int argc, char** argv) {
     const int zapisy = argc > 2 ? std::atoi(argv[2]) : 200;
     const int limit = argc > 3 ? std::atoi(argv[3]) : 60000;
     const int przestoj = argc > 4 ? std::atoi(argv[4]) : 0;
-    if (procesy < 1 || zapisy < 1 || limit < 1 || przestoj < 0) {
-        std::cerr << "usage: stres_zapisu [processes [saves [lock limit in ms [stop in ms]]]]\n";
+    const long tryb = argc > 5 ? std::strtol(argv[5], nullptr, 8) : -1;
+    if (procesy < 1 || zapisy < 1 || limit < 1 || przestoj < 0 || argc > 6 ||
+        (argc > 5 && (kWindows || tryb < 0 || tryb > 0777))) {
+        std::cerr << "usage: stres_zapisu [processes [saves [lock limit in ms [stop in ms [folder "
+                     "mode]]]]]\n";
         return 2;
     }
     const std::string program = fs::absolute(argv[0]).string();
     const potomek::KatalogPracy katalog("zelvon-stres-");
     std::ofstream(plik_rekordow) << "0\n0\n0\n0\n0\n";
+#ifndef _WIN32
+    if (tryb >= 0) {
+        if (geteuid() == 0 &&
+            (chown(".", 65534, 65534) != 0 || chown(plik_rekordow, 65534, 65534) != 0 ||
+             setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) {
+            std::cerr << "could not become nobody: " << std::strerror(errno) << "\n";
+            return 2;
+        }
+        fs::permissions(".", static_cast<fs::perms>(tryb));
+    }
+#endif
 
     const auto poczatek = std::chrono::steady_clock::now();
     std::vector<Proces> dzieci;
@@ -300,6 +320,7 @@ int main(int argc, char** argv) {
         }
         przerwa();
         for (auto dziecko = dzieci.begin(); dziecko != dzieci.end();) {
+            const long ktory = numer(*dziecko);  // before its end closes a Windows handle
             const auto koniec = koniec_procesu(*dziecko);
             if (koniec) {
                 if (*koniec >= 0 && *koniec <= 250) {
@@ -308,6 +329,8 @@ int main(int argc, char** argv) {
                     ++niezapisane;
                 } else {
                     ++nieudane;
+                    std::cerr << "the saver numbered " << ktory << " ended with " << *koniec
+                              << (!kWindows && *koniec > 256 ? " (256 + its signal)" : "") << "\n";
                 }
                 dziecko = dzieci.erase(dziecko);
             } else {
@@ -339,12 +362,20 @@ int main(int argc, char** argv) {
         zgodne = zgodne && koncowe[i] == oczekiwane[i];
     }
     std::vector<std::string> pozostale;
+    if (tryb >= 0) {
+        fs::permissions(".", fs::perms::owner_all);
+    }
     for (const auto& wpis : fs::directory_iterator(".")) {
-        pozostale.push_back(wpis.path().filename().string());
+        const std::string nazwa = wpis.path().filename().string();
+        // In a folder the games cannot list, their lock is a file of its own, and stays.
+        if (!(nazwa == std::string(plik_rekordow) + ".lock" && tryb >= 0 && (tryb & 0444) == 0)) {
+            pozostale.push_back(nazwa);
+        }
     }
 
-    std::cout << procesy << " processes x " << zapisy << " saves, lock limit " << limit
-              << " ms, in " << sekundy << " s; " << oddane
+    std::cout << procesy << " processes x " << zapisy << " saves, lock limit " << limit << " ms"
+              << (tryb >= 0 ? ", in a folder of mode " + std::string(argv[5]) : std::string())
+              << ", in " << sekundy << " s; " << oddane
               << " saves gave up on the lock and wrote nothing; " << odczyty
               << " reads of the file meanwhile (" << zajety << " times it could not be"
               << " opened), " << bledy << " faults seen\n";

@@ -11,9 +11,10 @@
 #       for the Debian 13 package, every package of the root it was built in (ROOT).
 #   informacje.sh sprawdz BUILDINFO DIR|- [CURRENT_BUILDINFO]
 #       compares the versions recorded with those of this build, CURRENT_BUILDINFO when given
-#       (what a release just wrote), else this machine's installed packages; and the files in DIR
-#       (none for -) with the recorded sizes and sums. Says which differ; exits 0 only when all
-#       are the same.
+#       (what a release just wrote: both ways, a package it used that is not recorded differs
+#       too), else this machine's installed packages; and the files in DIR (none for -) with the
+#       recorded sizes and sums. Says which differ; exits 0 only when all are the same, 1 when
+#       any differs.
 # The file is plain text in Debian's control-file form: "Field: value" lines, a field's further
 # lines indented by one space, a paragraph for the release and one for each file.
 set -euo pipefail
@@ -53,17 +54,21 @@ cel_pliku() {
 
 # Installed packages and the packages they need, as "name (= version)" a line: Pre-Depends and
 # Depends followed through the installed packages, an alternative or a virtual package taken by
-# the first installed package that gives it.
+# the first installed package that gives it. A package installed for more than one architecture
+# (i386 beside amd64, say) counts once, as installed for this machine's own architecture (or for
+# all), which is the one a build here uses.
 domkniecie() {
-    dpkg-query -W -f='${db:Status-Abbrev}\t${Package}\t${Version}\t${Provides}\t${Pre-Depends}, ${Depends}\n' |
-        awk -F'\t' -v korzenie="$*" '
+    dpkg-query -W -f='${db:Status-Abbrev}\t${Package}\t${Architecture}\t${Version}\t${Provides}\t${Pre-Depends}, ${Depends}\n' |
+        awk -F'\t' -v korzenie="$*" -v rodzima="$(dpkg --print-architecture)" '
             function nazwa(s) { sub(/^[ \t]+/, "", s); sub(/[ \t(:].*$/, "", s); return s }
             function daj(p) { if (p in wersja) return p; if (p in dostawca) return dostawca[p]; return "" }
             $1 ~ /^ii/ {
-                if ($2 in wersja) next
-                wersja[$2] = $3
-                zalezy[$2] = $5
-                n = split($4, d, /,/)
+                r = ($3 == rodzima || $3 == "all") ? 2 : 1
+                if (($2 in ranga) && ranga[$2] >= r) next
+                ranga[$2] = r
+                wersja[$2] = $4
+                zalezy[$2] = $6
+                n = split($5, d, /,/)
                 for (i = 1; i <= n; i++) {
                     v = nazwa(d[i])
                     if (v != "" && !(v in dostawca)) dostawca[v] = $2
@@ -185,39 +190,50 @@ sprawdz() {
     if [ -n "$obecne" ]; then
         rozbierz "$obecne" >"$praca/obecne"
     else
-        # This machine: the installed version of each package recorded for a file built on it.
+        # This machine: the installed version of each package recorded for a file built on it,
+        # one a package, a line each: of a package installed for several architectures, the
+        # instance for the architecture the release was built for (or for all), else the first.
+        local architektura
+        architektura="$(awk -F'\t' '$1 == "-" && $2 == "Build-Architecture" { print $3; exit }' "$praca/zapisane")"
+        [ -n "$architektura" ] || architektura="$(dpkg --print-architecture)"
         awk -F'\t' '$2 == "Built-With" { print $3 }' "$praca/zapisane" | sed 's/ (=.*//' |
             LC_ALL=C sort -u | while read -r pakiet; do
-                echo "$pakiet (= $(dpkg-query -W -f='${db:Status-Abbrev} ${Version}' "$pakiet" 2>/dev/null |
-                    awk '$1 ~ /^ii/ { print $2 }'))"
+                echo "$pakiet (= $(dpkg-query -W -f='${db:Status-Abbrev}\t${Architecture}\t${Version}\n' "$pakiet" 2>/dev/null |
+                    awk -F'\t' -v a="$architektura" '$1 ~ /^ii/ { if ($2 == a || $2 == "all") { print $3; t = 1; exit } if (p == "") p = $3 }
+                        END { if (!t && p != "") print p }'))"
             done >"$praca/maszyna"
         awk -F'\t' -v OFS='\t' 'NR == FNR { split($0, a, " "); w[a[1]] = $0; next }
             $2 == "Built-With" { split($3, a, " "); print $1, $2, w[a[1]] }' \
             "$praca/maszyna" "$praca/zapisane" >"$praca/obecne"
         pola="Built-With"
     fi
-    # Each recorded package or source against the other side's, file by file.
-    awk -F'\t' -v pola="^($pola)\$" '
+    # Each recorded package or source against the other side's, file by file; and, against a
+    # build's own information, each the other side used that is not recorded.
+    awk -F'\t' -v pola="^($pola)\$" -v oba="$([ -n "$obecne" ] && echo 1)" '
         function klucz(plik, pole, w,   a) { split(w, a, " "); return plik SUBSEP pole SUBSEP a[1] }
-        NR == FNR { if ($2 ~ pola) obecna[klucz($1, $2, $3)] = $3; next }
+        NR == FNR { if ($2 ~ pola) { k = klucz($1, $2, $3); obecna[k] = $3; gdzie[k] = $1 } next }
         $2 ~ pola {
             n++
             k = klucz($1, $2, $3)
+            zapisana[k] = 1
             if (!(k in obecna)) { print "differs: " $1 ": " $3 " was used; here none"; r++ }
             else if (obecna[k] != $3) {
                 w = obecna[k]; sub(/^[^ ]* /, "", w)
                 print "differs: " $1 ": " $3 " was used; here " w; r++
             }
         }
-        END { print n + 0 > "/dev/stderr" }' "$praca/obecne" "$praca/zapisane" \
+        END {
+            if (oba) for (k in obecna) if (!(k in zapisana)) print "differs: " gdzie[k] ": " obecna[k] " is used here; not recorded"
+            print n + 0 > "/dev/stderr"
+        }' "$praca/obecne" "$praca/zapisane" \
         2>"$praca/liczba" | sed -e 's/(= )/(not installed)/' | LC_ALL=C sort -u >"$praca/roznice" || true
     wersje="$(cat "$praca/liczba")"
     if [ -s "$praca/roznice" ]; then
         cat "$praca/roznice"
         roznice=$(wc -l <"$praca/roznice")
-        echo "versions: $roznice of $wersje recorded differ"
+        echo "versions: $roznice differ ($wersje recorded)"
     else
-        echo "versions: all $wersje recorded are the same"
+        echo "versions: all $wersje recorded are the same${obecne:+, and nothing else was used}"
     fi
     if [ -z "$obecne" ] && grep -q $'\tBuilt-In-Root\t\|\tSource-Packages\t' "$praca/zapisane"; then
         echo "note: the source packages and the Debian 13 root's packages are compared once a" \

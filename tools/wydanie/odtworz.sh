@@ -5,8 +5,9 @@
 # recorded packages this machine has in other versions; then builds every release file as the
 # release does (tools/wydanie/wydaj.sh) into DIST_DIR (build-release/odtworzone/ by default),
 # and compares what this build used (the packages, the source packages it fetched, the Debian 13
-# root it made) and the files with what BUILDINFO records. Exits 0 only when every version and
-# every file is the same.
+# root it made) and the files with what BUILDINFO records, both ways: a version changed and a
+# package used that is not recorded both differ. Exits 0 only when every version and every file
+# is the same, 1 when any differs.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
