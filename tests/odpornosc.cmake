@@ -57,6 +57,8 @@ set(SFML_DIR [==[${SFML_DIR}]==])
       "-DCMAKE_CXX_COMPILER=${ZELVON_CLANGXX}"
       "-DCMAKE_BUILD_TYPE=${CMAKE_BUILD_TYPE}"
       "-DZELVON_GRA=${plik_gry}"
+      # A unity build when the game's is one, as every other build of the game.
+      "-DCMAKE_UNITY_BUILD=${CMAKE_UNITY_BUILD}"
     # The sources live in this tree: let the inner build decide what is out of date.
     BUILD_ALWAYS ON
     BUILD_BYPRODUCTS "${fuzzer}"

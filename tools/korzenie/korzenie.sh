@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The game on Debian 13 and on Debian testing from a Debian 12 machine: minimal roots made with
-# debootstrap and kept in the build directory. On Debian 13 the game is built, tested and
+# mmdebstrap and kept in the build directory. On Debian 13 the game is built, tested and
 # packaged in a chroot and the package installed into a fresh copy the way a player installs it;
 # on testing, which has no SFML 2, the portable game's package and folder are played in fresh
 # copies of a root that has only what an X11 desktop has. Run as tools/korzenie/korzenie.sh, by
@@ -24,7 +24,7 @@
 #       the testing roots, and that build made ahead without its tests
 # A testing root that cannot be made for a reason on the archive's side (testing changes every
 # day) is skipped with the reason: exit 77, as for want of root.
-# Needs root (chroot, mount), debootstrap and debian-archive-keyring on the machine.
+# Needs root (chroot, mount), mmdebstrap, gpgv and debian-archive-keyring on the machine.
 set -euo pipefail
 
 root="$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)"
@@ -48,10 +48,10 @@ case "$polecenie" in
     korzen-testing | testing-*) wydanie=testing ;;
     *) wydanie=trixie ;;
 esac
-czysty="$katalog/czysty.tar"     # the minbase root as debootstrap left it
+czysty="$katalog/czysty.tar"     # the minbase root as mmdebstrap left it
 budowa="$katalog/budowa"         # that root with the build and test packages
 gracz="$katalog/gracz"           # a fresh copy for the install, made anew each time
-archiwa="$katalog/archiwa"       # .deb files, shared by debootstrap and every root's apt
+archiwa="$katalog/archiwa"       # .deb files, shared by mmdebstrap and every root's apt
 deb_dir="$katalog/deb"           # the package made in the build root
 
 komunikat() {
@@ -85,7 +85,7 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "SKIP: chroot and mount need root or sudo without a password"
     exit 77
 fi
-for narzedzie in debootstrap gpg chroot mount tar; do
+for narzedzie in mmdebstrap gpg gpgv chroot mount tar; do
     command -v "$narzedzie" >/dev/null 2>&1 ||
         { komunikat "$narzedzie not found (tools/zelvon-dev test installs it)"; exit 1; }
 done
@@ -280,30 +280,38 @@ zrob_czysty() {
         exit 1
     fi
     [ -f "$klucze" ] || { komunikat "$klucze is missing (debian-archive-keyring)"; exit 1; }
-    local tymczasowy="$katalog/debootstrap"
+    local tymczasowy="$katalog/mmdebstrap"
     usun_korzen "$tymczasowy"
     mkdir -p "$archiwa"
-    komunikat "debootstrap $wydanie from $mirror"
-    # Debian 12's debootstrap knows testing by no code name of its own: unstable's script serves.
-    local skrypt=()
-    [ "$wydanie" = trixie ] || skrypt=(/usr/share/debootstrap/scripts/sid)
-    # The Release file must verify against Debian's keyring, which holds the Debian 13 keys;
-    # without gpgv debootstrap would carry on unchecked, --force-check-gpg stops it instead.
-    debootstrap --variant=minbase --force-check-gpg --keyring="$klucze" \
-        --cache-dir="$archiwa" "$wydanie" "$tymczasowy" "$mirror" "${skrypt[@]}" \
-        >"$katalog/debootstrap.log" 2>&1 || {
-        # The packages' scripts log inside the root.
-        [ ! -f "$tymczasowy/debootstrap/debootstrap.log" ] ||
-            cat "$tymczasowy/debootstrap/debootstrap.log" >>"$katalog/debootstrap.log"
-        nie_powstal "$katalog/debootstrap.log" "debootstrap failed"
-    }
-    # And the key that signed it must be one of Debian 13's own.
-    local klucz
-    klucz="$(sed -n 's/^I: Valid Release signature (key id \([0-9A-F]*\)).*/\1/p' \
-        "$katalog/debootstrap.log")"
-    [ -n "$klucz" ] || { komunikat "debootstrap did not verify the Release signature"; exit 1; }
-    klucz_wydania "$klucz" || {
-        komunikat "the Release file is signed by $klucz, no $wydanie key of $klucze"
+    komunikat "mmdebstrap $wydanie from $mirror"
+    # mmdebstrap resolves and fetches through apt, which checks the Release file against Debian's
+    # keyring and refuses one it cannot verify; its packages are unpacked and set up by dpkg
+    # without syncing each file, which a throwaway root needs no more than a build tree does (the
+    # setting stays in the root, for the packages installed into it later). The packages go
+    # through the shared cache, and the package lists stay, so the roots' own apt finds both. A
+    # snapshot's testing Release may be past its Valid-Until, which apt is told to accept.
+    local opcje=(--variant=minbase --mode=root --keyring="$klucze" --dpkgopt=force-unsafe-io
+                 --skip=essential/unlink --skip=cleanup/apt/lists
+                 --setup-hook='mkdir -p "$1/var/cache/apt/archives"'
+                 --setup-hook="sync-in $archiwa /var/cache/apt/archives"
+                 --customize-hook="sync-out /var/cache/apt/archives $archiwa")
+    [ "$wydanie" = trixie ] || opcje+=(--aptopt='Acquire::Check-Valid-Until "false"')
+    mmdebstrap "${opcje[@]}" "$wydanie" "$tymczasowy" "$mirror" >"$katalog/mmdebstrap.log" 2>&1 ||
+        nie_powstal "$katalog/mmdebstrap.log" "mmdebstrap failed"
+    find "$tymczasowy/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -delete
+    # And one key that signed it must be one of Debian 13's own.
+    local listy="$tymczasowy/var/lib/apt/lists" release klucz podpisany=
+    release="$(find "$listy" -maxdepth 1 -name "*_dists_${wydanie}_InRelease" | head -n1)"
+    [ -n "$release" ] || { komunikat "mmdebstrap left no $wydanie InRelease in $listy"; exit 1; }
+    for klucz in $(gpgv --status-fd 1 --keyring "$klucze" "$release" 2>/dev/null |
+        awk '$2 == "VALIDSIG" { print $3 }'); do
+        if klucz_wydania "$klucz"; then
+            podpisany="$klucz"
+            break
+        fi
+    done
+    [ -n "$podpisany" ] || {
+        komunikat "$(basename "$release") is signed by no $wydanie key of $klucze"
         exit 1
     }
     # The suites the machine uses for its own release, under Debian 13's names.

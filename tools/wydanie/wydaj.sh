@@ -65,7 +65,7 @@ komunikat "building the portable Linux game"
 "$src/tools/przenosna/zbuduj.sh" "$rel/przenosna" "$dist" >"$rel/przenosna.log" 2>&1 ||
     { cat "$rel/przenosna.log"; exit 1; }
 
-# The Debian 13 package, built and tested in a Debian 13 root made with debootstrap, which stays
+# The Debian 13 package, built and tested in a Debian 13 root made with mmdebstrap, which stays
 # in the release's build directory like the Windows dependencies. It is built from the same
 # sources, at the same paths inside the root whatever the machine's are.
 komunikat "building the Debian 13 package"
