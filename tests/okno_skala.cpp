@@ -84,20 +84,20 @@ Punkt w_oknie(Punkt p, double skala) {
 
 // ---- The scaled picture against the game's own at 800x600 -----------------------------------
 
-struct Podpis {
+struct PodpisWSkali {
     Guzik guzik;
     const char* tekst;
     int dx;
 };
-const Podpis kPodpisy[] = {{Guzik::reset, "RESET", 12}, {Guzik::wyniki, "WYNIKI", 11},
-                           {Guzik::opcje, "OPCJE", 12}, {Guzik::latarka, "LATARKA", 3},
-                           {Guzik::pomoc, "POMOC", 10}, {Guzik::dotacja, "DOTACJA", 2}};
+const PodpisWSkali kPodpisyWSkali[] = {{Guzik::reset, "RESET", 12}, {Guzik::wyniki, "WYNIKI", 11},
+                                       {Guzik::opcje, "OPCJE", 12}, {Guzik::latarka, "LATARKA", 3},
+                                       {Guzik::pomoc, "POMOC", 10}, {Guzik::dotacja, "DOTACJA", 2}};
 
 // Every text the window shows in `stan` (1 in play, 0 help, 3 options, 4 records, no record
 // saved), in the game's 800x600 pixels, with the colour it stands on.
 std::vector<std::pair<NapisGry, Kolor>> napisy(int stan) {
     std::vector<std::pair<NapisGry, Kolor>> wynik;
-    for (const Podpis& p : kPodpisy) {
+    for (const PodpisWSkali& p : kPodpisyWSkali) {
         wynik.push_back({{p.tekst, 14, sf::Text::Bold, 50.f + p.dx,
                           static_cast<float>(srodek(p.guzik).y - 12 + 3)},
                          kGuzik});
