@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <limits>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -494,11 +495,7 @@ void GraWOknie::popros_o_klatke() {
     XFlush(ekran);
 }
 
-void GraWOknie::czekaj_na_klatki(int ile) {
-    // Every frame the game shows repaints the window, and DAMAGE reports each repaint. Damage
-    // from before the input is dropped; of the frames after it, the first may have read its
-    // events before the input arrived, the next ones cannot have. A game at rest draws nothing,
-    // so each frame is asked for, the next once the last has been seen.
+void GraWOknie::zacznij_liczyc_klatki() {
     Display* ekran = serwer_.polaczenie();
     XSync(ekran, False);
     XEvent zdarzenie;
@@ -506,38 +503,52 @@ void GraWOknie::czekaj_na_klatki(int ile) {
         XNextEvent(ekran, &zdarzenie);
     }
     XDamageSubtract(ekran, uszkodzenia_, None, None);
+    XSync(ekran, False);
+}
+
+int GraWOknie::policz_klatki(int ile, int klatki, Time& ostatnia,
+                             std::chrono::steady_clock::time_point* poproszona) {
+    Display* ekran = serwer_.polaczenie();
+    XEvent zdarzenie;
+    while (klatki < ile && XPending(ekran) > 0) {
+        XNextEvent(ekran, &zdarzenie);
+        if (zdarzenie.type != zdarzenia_damage_ + XDamageNotify) {
+            continue;
+        }
+        const auto& uszkodzenie = reinterpret_cast<const XDamageNotifyEvent&>(zdarzenie);
+        if (uszkodzenie.damage != uszkodzenia_) {
+            continue;
+        }
+        XDamageSubtract(ekran, uszkodzenia_, None, None);
+        XFlush(ekran);
+        // One frame may reach the window in several pieces; frames are 1/30 s apart.
+        if (klatki == 0 || uszkodzenie.timestamp > ostatnia + 10) {
+            ++klatki;
+            ostatnia = uszkodzenie.timestamp;
+        }
+        // Asked again after every piece: a frame drawn so soon after the last that it passed
+        // for a piece of it may have been the one asked for.
+        if (poproszona != nullptr && klatki < ile) {
+            popros_o_klatke();
+            *poproszona = std::chrono::steady_clock::now();
+        }
+    }
+    return klatki;
+}
+
+void GraWOknie::czekaj_na_klatki(int ile) {
+    // Every frame the game shows repaints the window, and DAMAGE reports each repaint. Damage
+    // from before the input is dropped; of the frames after it, the first may have read its
+    // events before the input arrived, the next ones cannot have. A game at rest draws nothing,
+    // so each frame is asked for, the next once the last has been seen.
+    Display* ekran = serwer_.polaczenie();
+    zacznij_liczyc_klatki();
     popros_o_klatke();
     auto poproszona = std::chrono::steady_clock::now();
     int klatki = 0;
     Time ostatnia = 0;
     const auto koniec = std::chrono::steady_clock::now() + 10s;
-    while (klatki < ile) {
-        while (klatki < ile && XPending(ekran) > 0) {
-            XNextEvent(ekran, &zdarzenie);
-            if (zdarzenie.type != zdarzenia_damage_ + XDamageNotify) {
-                continue;
-            }
-            const auto& uszkodzenie = reinterpret_cast<const XDamageNotifyEvent&>(zdarzenie);
-            if (uszkodzenie.damage != uszkodzenia_) {
-                continue;
-            }
-            XDamageSubtract(ekran, uszkodzenia_, None, None);
-            XFlush(ekran);
-            // One frame may reach the window in several pieces; frames are 1/30 s apart.
-            if (klatki == 0 || uszkodzenie.timestamp > ostatnia + 10) {
-                ++klatki;
-                ostatnia = uszkodzenie.timestamp;
-            }
-            // Asked again after every piece: a frame drawn so soon after the last that it
-            // passed for a piece of it may have been the one asked for.
-            if (klatki < ile) {
-                popros_o_klatke();
-                poproszona = std::chrono::steady_clock::now();
-            }
-        }
-        if (klatki >= ile) {
-            break;
-        }
+    while ((klatki = policz_klatki(ile, klatki, ostatnia, &poproszona)) < ile) {
         const auto zostalo = std::chrono::duration_cast<std::chrono::milliseconds>(
             koniec - std::chrono::steady_clock::now());
         if (zostalo.count() <= 0) {
@@ -555,33 +566,12 @@ void GraWOknie::czekaj_na_klatki(int ile) {
 
 int GraWOknie::klatki_przez(std::chrono::milliseconds czas) {
     Display* ekran = serwer_.polaczenie();
-    XSync(ekran, False);
-    XEvent zdarzenie;
-    while (XPending(ekran) > 0) {
-        XNextEvent(ekran, &zdarzenie);
-    }
-    XDamageSubtract(ekran, uszkodzenia_, None, None);
-    XSync(ekran, False);
+    zacznij_liczyc_klatki();
     int klatki = 0;
     Time ostatnia = 0;
     const auto koniec = std::chrono::steady_clock::now() + czas;
     for (;;) {
-        while (XPending(ekran) > 0) {
-            XNextEvent(ekran, &zdarzenie);
-            if (zdarzenie.type != zdarzenia_damage_ + XDamageNotify) {
-                continue;
-            }
-            const auto& uszkodzenie = reinterpret_cast<const XDamageNotifyEvent&>(zdarzenie);
-            if (uszkodzenie.damage != uszkodzenia_) {
-                continue;
-            }
-            XDamageSubtract(ekran, uszkodzenia_, None, None);
-            XFlush(ekran);
-            if (klatki == 0 || uszkodzenie.timestamp > ostatnia + 10) {
-                ++klatki;
-                ostatnia = uszkodzenie.timestamp;
-            }
-        }
+        klatki = policz_klatki(std::numeric_limits<int>::max(), klatki, ostatnia, nullptr);
         const auto zostalo = std::chrono::duration_cast<std::chrono::milliseconds>(
             koniec - std::chrono::steady_clock::now());
         if (zostalo.count() <= 0) {

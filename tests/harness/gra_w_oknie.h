@@ -167,6 +167,12 @@ private:
     void znajdz_okno();
     void przelicz(int x, int y, int& na_x, int& na_y) const;
     [[noreturn]] void porazka(const std::string& co) const;
+    // Frames are counted from the DAMAGE reports: the first drops what came before, the second
+    // takes the reports waiting now, up to `ile` frames, going on from `klatki` seen until the
+    // one at `ostatnia`; given `poproszona`, it asks for the next frame after each report.
+    void zacznij_liczyc_klatki();
+    int policz_klatki(int ile, int klatki, Time& ostatnia,
+                      std::chrono::steady_clock::time_point* poproszona);
 
     SerwerX& serwer_;
     KatalogTymczasowy katalog_;
