@@ -198,15 +198,22 @@ void kliknij(GraWOknie& gra, Punkt p) {
 constexpr Kolor kBialy{255, 255, 255};
 constexpr Punkt kSzostaKratka{310, 310};
 
+// Seven colours chosen in the options, for the game RESET starts next.
+::testing::AssertionResult siedem_kolorow(GraWOknie& gra) {
+    if (const auto otwarte = opcje(gra, true); !otwarte) {
+        return otwarte;
+    }
+    kliknij(gra, {310, 270});
+    return opcje(gra, false);
+}
+
 bool zaznaczona_szosta(const Zrzut& z) {
     return z(kSzostaKratka.x, kSzostaKratka.y) == kCzarny;
 }
 
 TEST(Znaki, SevenMarksDifferInShapeAndStandOutThreeToOneInEveryColourVision) {
     GraWOknie gra(ze_znakami());
-    ASSERT_TRUE(opcje(gra, true));
-    kliknij(gra, {310, 270});  // 7 colours
-    ASSERT_TRUE(opcje(gra, false));
+    ASSERT_TRUE(siedem_kolorow(gra));
     Gracz gracz(gra, 0, 7);
     gracz.resetuj();
 
@@ -504,9 +511,7 @@ TEST(ZrzutEkranu, DISABLED_ZeZnakami) {
     ASSERT_NE(plik_deuteranopii, nullptr) << "ZELVON_ZRZUT_ZNAKI_DEUTERANOPIA names the other";
 
     GraWOknie gra(ze_znakami());
-    ASSERT_TRUE(opcje(gra, true));
-    kliknij(gra, {310, 270});  // 7 colours
-    ASSERT_TRUE(opcje(gra, false));
+    ASSERT_TRUE(siedem_kolorow(gra));
     Gracz gracz(gra, 0, 7);
     gracz.resetuj();
     // Every colour on the board, and enough balls to look like a game in progress.
