@@ -132,6 +132,7 @@ add_custom_command(
   COMMENT "Translating the AppStream data"
   VERBATIM)
 add_custom_target(metainfo ALL DEPENDS "${ZELVON_PAKIET}/zelvon.metainfo.xml")
+add_dependencies(metainfo kopie_po)
 install(FILES "${ZELVON_PAKIET}/zelvon.metainfo.xml" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo"
   RENAME ${ZELVON_ID}.metainfo.xml)
 
