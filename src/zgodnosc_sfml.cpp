@@ -17,16 +17,25 @@
 
 #if defined(SFML_SYSTEM_LINUX)
 
+namespace {
+
+bool odmowa_wyboru = false;
+
+int zapamietaj_odmowe(Display*, XErrorEvent*) {
+    odmowa_wyboru = true;
+    return 0;
+}
+
+}  // namespace
+
 UTRATA_OBRAZU::UTRATA_OBRAZU(const sf::Window& okno) {
     Display* ekran = XOpenDisplay(nullptr);
     if (ekran == nullptr) {
         return;  // the window then only ever draws what changed, as on a desktop that composites
     }
-    // Event masks are kept per client: SFML's own selection on the window stays as it is.
     okno_ = uchwyt_okna(okno);
-    XSelectInput(ekran, okno_, ExposureMask | StructureNotifyMask);
-    XFlush(ekran);
     ekran_ = ekran;
+    wybrane_ = wybierz();
 }
 
 UTRATA_OBRAZU::~UTRATA_OBRAZU() {
@@ -35,9 +44,28 @@ UTRATA_OBRAZU::~UTRATA_OBRAZU() {
     }
 }
 
+bool UTRATA_OBRAZU::wybierz() {
+    // Event masks are kept per client: SFML's own selection on the window stays as it is. SFML
+    // may not have sent the window's creation to the server yet, and a window the server does
+    // not know yet refuses the selection: that is no fault (Xlib's default would end the game),
+    // only a selection to make again on the next round, once SFML has read its events.
+    Display* ekran = static_cast<Display*>(ekran_);
+    const XErrorHandler poprzedni = XSetErrorHandler(zapamietaj_odmowe);
+    odmowa_wyboru = false;
+    XSelectInput(ekran, okno_, ExposureMask | StructureNotifyMask);
+    XSync(ekran, False);
+    XSetErrorHandler(poprzedni);
+    return !odmowa_wyboru;
+}
+
 bool UTRATA_OBRAZU::nastapila() {
     if (ekran_ == nullptr) {
         return false;
+    }
+    if (!wybrane_) {
+        // Nothing was heard until now, so whatever happened meanwhile may have lost the picture.
+        wybrane_ = wybierz();
+        return wybrane_;
     }
     Display* ekran = static_cast<Display*>(ekran_);
     bool utrata = false;

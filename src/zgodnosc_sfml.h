@@ -76,8 +76,12 @@ public:
     bool nastapila();
 
 private:
+    // Asks the server for the window's Expose and map events; false where it refused.
+    bool wybierz();
+
     void* ekran_ = nullptr;  // the connection, a Display*
     unsigned long okno_ = 0;
+    bool wybrane_ = false;  // whether the server took the selection
 };
 
 // For the tests, which draw off screen, read pixels back and save pictures of what they saw.
