@@ -116,24 +116,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Wine gives a Windows program the UI language of its Unix locale only where the system has that
 // locale: one compiled here into a folder of this program's own, named through LOCPATH, needs no
-// change to the system.
-const std::filesystem::path& lokalizacje() {
+// change to the system. Only the test's own locale is compiled: each test is a program of its
+// own, and a locale takes localedef a few seconds.
+std::filesystem::path lokalizacja(const std::string& jezyk) {
     static const KatalogTymczasowy katalog("zelvon-lokalizacje");
-    static const bool zrobione = [] {
-        for (const char* jezyk : {"de_DE", "pl_PL"}) {
-            Uruchomienie jak;
-            jak.program = "/usr/bin/localedef";
-            jak.argumenty = {"-i", jezyk, "-f", "UTF-8",
-                             (katalog.sciezka() / (std::string(jezyk) + ".UTF-8")).string()};
-            const std::optional<Koniec> koniec = Proces(jak).czekaj(60s);
-            if (!koniec || !koniec->normalny() || koniec->kod() != 0) {
-                return false;
-            }
-        }
-        return true;
-    }();
-    if (!zrobione) {
-        throw std::runtime_error("localedef could not compile de_DE and pl_PL (package locales)");
+    Uruchomienie jak;
+    jak.program = "/usr/bin/localedef";
+    jak.argumenty = {"-i", jezyk, "-f", "UTF-8", (katalog.sciezka() / (jezyk + ".UTF-8")).string()};
+    const std::optional<Koniec> koniec = Proces(jak).czekaj(60s);
+    if (!koniec || !koniec->normalny() || koniec->kod() != 0) {
+        throw std::runtime_error("localedef could not compile " + jezyk + " (package locales)");
     }
     return katalog.sciezka();
 }
@@ -145,7 +137,7 @@ TEST_P(PodWine, TheUiLanguageOrLanguageChoosesIt) {
     Jezyk j = GetParam();
     for (auto& [nazwa, wartosc] : j.srodowisko.ustaw) {
         if (nazwa == "LOCPATH") {
-            wartosc = lokalizacje().string();
+            wartosc = lokalizacja(j.nazwa).string();
         }
     }
     sprawdz_jezyk(j);

@@ -12,6 +12,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -72,11 +73,21 @@ Kolor symuluj(Kolor kolor, const Macierz& m) {
     return {wynik[0], wynik[1], wynik[2]};
 }
 
+// A picture holds few colours (the balls, the marks, their edges), so each is simulated once: at
+// two powers a channel, converting every pixel took a tenth of the window tests' own time.
 Zrzut symuluj(const Zrzut& zrzut, const Macierz& m) {
     Zrzut wynik(zrzut.szerokosc(), zrzut.wysokosc());
+    std::unordered_map<std::uint32_t, Kolor> widziane;
     for (int y = 0; y < zrzut.wysokosc(); ++y) {
         for (int x = 0; x < zrzut.szerokosc(); ++x) {
-            wynik.ustaw(x, y, symuluj(zrzut(x, y), m));
+            const Kolor k = zrzut(x, y);
+            const std::uint32_t klucz =
+                (std::uint32_t{k.r} << 16) | (std::uint32_t{k.g} << 8) | k.b;
+            auto it = widziane.find(klucz);
+            if (it == widziane.end()) {
+                it = widziane.emplace(klucz, symuluj(k, m)).first;
+            }
+            wynik.ustaw(x, y, it->second);
         }
     }
     return wynik;

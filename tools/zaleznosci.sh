@@ -42,7 +42,7 @@ exec 8>>"$zal/zamek"
 flock -w 1800 8 || { komunikat "another build held $zal for too long"; exit 1; }
 
 # What the dependencies are built with: a change to any of it rebuilds them.
-klucz_wejscie=("${BASH_SOURCE[0]}" "$root"/tools/freetype/*.h)
+klucz_wejscie=("${BASH_SOURCE[0]}" "$root"/tools/freetype/*.h "$root/tools/sfml/unity.cmake")
 [ "$cel" = linux ] || klucz_wejscie+=("$toolchain")
 klucz="$(cat "${klucz_wejscie[@]}" | sha256sum | cut -d' ' -f1)"
 
@@ -265,7 +265,8 @@ FLAGI_C="-I$root/tools/freetype -include $root/tools/freetype/konfiguracja.h" \
 
 # Debian's SFML tarball carries no prebuilt libraries, so SFML takes FreeType from the prefix.
 sfml="$(zrodla libsfml)"
-zaleznosc sfml "$sfml" \
+# Compiled a batch of sources at a time (tools/sfml/unity.cmake).
+zaleznosc sfml "$sfml" -DCMAKE_PROJECT_SFML_INCLUDE="$root/tools/sfml/unity.cmake" \
     -DSFML_BUILD_AUDIO=OFF -DSFML_BUILD_NETWORK=OFF -DSFML_BUILD_EXAMPLES=OFF \
     -DSFML_BUILD_DOC=OFF -DSFML_USE_SYSTEM_DEPS=ON
 
