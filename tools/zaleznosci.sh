@@ -42,7 +42,8 @@ exec 8>>"$zal/zamek"
 flock -w 1800 8 || { komunikat "another build held $zal for too long"; exit 1; }
 
 # What the dependencies are built with: a change to any of it rebuilds them.
-klucz_wejscie=("${BASH_SOURCE[0]}" "$root"/tools/freetype/*.h "$root/tools/sfml/unity.cmake")
+klucz_wejscie=("${BASH_SOURCE[0]}" "$root"/tools/freetype/*.h "$root/tools/freetype/zrodla.cmake"
+    "$root/tools/sfml/unity.cmake")
 [ "$cel" = linux ] || klucz_wejscie+=("$toolchain")
 klucz="$(cat "${klucz_wejscie[@]}" | sha256sum | cut -d' ' -f1)"
 
@@ -256,10 +257,11 @@ if ! zrodla_sa freetype || ! zrodla_sa libsfml; then
 fi
 
 # FreeType reads only the one TrueType font compiled into the game: no compressed or embedded
-# PNG glyphs, no shaping, and only the modules such a font needs (tools/freetype/).
+# PNG glyphs, no shaping, and only the modules such a font needs (tools/freetype/), the others not
+# even compiled (tools/freetype/zrodla.cmake).
 freetype="$(zrodla freetype)"
 FLAGI_C="-I$root/tools/freetype -include $root/tools/freetype/konfiguracja.h" \
-    zaleznosc freetype "$freetype" \
+    zaleznosc freetype "$freetype" -DCMAKE_PROJECT_freetype_INCLUDE="$root/tools/freetype/zrodla.cmake" \
     -DFT_DISABLE_ZLIB=ON -DFT_DISABLE_BZIP2=ON -DFT_DISABLE_PNG=ON \
     -DFT_DISABLE_HARFBUZZ=ON -DFT_DISABLE_BROTLI=ON
 
