@@ -16,7 +16,7 @@ krok="$1"
 export WINEPREFIX="$2"
 setup="$3"
 wersja="$4"
-export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 # Nothing of a silent install needs a display. The wine processes started without one (its
 # desktop among them) end with the script: left running, they would serve the next test's game,
 # whose window then gets no OpenGL context.

@@ -52,7 +52,24 @@ bool kolor_w(double x, double y, Kolor& kolor) {
         return false;
     }
     for (const Kulka& k : kulki) {
-        const double odleglosc = std::hypot(x - k.x, y - k.y);
+        // Most samples lie clearly off a ball or clearly inside its rim, which the square of the
+        // distance tells with a margin far wider than its rounding; std::hypot, slow but what
+        // draws the edges, is asked only near them, so the icon comes out as it always has.
+        const double dx = x - k.x;
+        const double dy = y - k.y;
+        const double kwadrat = dx * dx + dy * dy;
+        constexpr double zapas = 1e-6;
+        constexpr double zewnatrz = promien_kulki * promien_kulki * (1 + zapas);
+        constexpr double wnetrze = (promien_kulki - grubosc_obwodki_kulki) *
+                                   (promien_kulki - grubosc_obwodki_kulki) * (1 - zapas);
+        if (kwadrat >= zewnatrz) {
+            continue;
+        }
+        if (kwadrat < wnetrze) {
+            kolor = k.kolor;
+            return true;
+        }
+        const double odleglosc = std::hypot(dx, dy);
         if (odleglosc < promien_kulki) {
             kolor = odleglosc < promien_kulki - grubosc_obwodki_kulki ? k.kolor : czarny;
             return true;
