@@ -221,7 +221,7 @@ elif ! command -v wine >/dev/null 2>&1 || ! command -v wineserver >/dev/null 2>&
     echo "wine: skipped, wine is not installed"
 else
     exe="$(cd "$(dirname "$exe")" && pwd)/$(basename "$exe")"
-    export WINEPREFIX="$robocze/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+    export WINEPREFIX="$robocze/wine" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     wine_gotowe=tak
     wineboot -i >/dev/null 2>&1 || blad "wineboot could not make the wine prefix"
     wineserver -w

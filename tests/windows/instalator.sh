@@ -16,6 +16,8 @@ krok="$1"
 export WINEPREFIX="$2"
 setup="$3"
 wersja="$4"
+# No winemenubuilder while the setup program runs: it would copy the Start-menu shortcuts the setup
+# makes into the menu of whoever runs the tests (~/.local/share/applications/wine).
 export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
 # Nothing of a silent install needs a display. The wine processes started without one (its
 # desktop among them) end with the script: left running, they would serve the next test's game,

@@ -9,10 +9,8 @@ krok="$1"
 export WINEPREFIX="$2"
 export WINEARCH=win64
 export WINEDEBUG=-all
-# No Mono or Gecko install prompts in a prefix that lives for one run, and no winemenubuilder: it
-# would copy every Start-menu shortcut the setup program makes into the menu of whoever runs the
-# tests (~/.local/share/applications/wine), and it runs at every start of wine.
-export WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+# No Mono or Gecko install prompts in a prefix that lives for one run.
+export WINEDLLOVERRIDES="mscoree,mshtml="
 # Made without a display: wine's desktop would stay on it for the programs started later.
 unset DISPLAY WAYLAND_DISPLAY
 

@@ -10,7 +10,7 @@ set -euo pipefail
 
 export WINEPREFIX="$1"
 sonda="$2"
-export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml,winemenubuilder.exe="
+export WINEARCH=win64 WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
 
 if [ ! -f "$sonda" ]; then
     echo "FAIL: no $sonda (tools/zelvon-dev windows builds it)"
