@@ -65,17 +65,19 @@ echo "== the game and its Debian package" >"$praca/linux.out"
 ) >>"$praca/linux.out" 2>&1 &
 budowy+=($!)
 # A static game built again from the copy, in the background, by tools/KIND/zbuduj.sh on the
-# dependencies its first build (FIRST) made:  statyczna KIND FIRST TITLE
+# dependencies its first build (FIRST) made, with the build script's ARGUMENTS:
+#   statyczna KIND FIRST TITLE [ARGUMENTS...]
 statyczna() {
     local rodzaj="$1" pierwsza="$2"
     echo "== $3" >"$praca/$rodzaj.out"
     ZELVON_ZALEZNOSCI="$(cat "$pierwsza/zalezosci-katalog")" \
-        "$kopia/tools/$rodzaj/zbuduj.sh" "$praca/$rodzaj" >"$praca/$rodzaj.log" 2>&1 ||
+        "$kopia/tools/$rodzaj/zbuduj.sh" "$praca/$rodzaj" "${@:4}" >"$praca/$rodzaj.log" 2>&1 ||
         { cat "$praca/$rodzaj.log"; exit 1; } >>"$praca/$rodzaj.out" 2>&1 &
     budowy+=($!)
 }
 if [ -n "$windows" ]; then
-    statyczna windows "$windows" "the Windows game, its zip and its setup program"
+    # Only the release files: the programs of the Windows tests are not compared.
+    statyczna windows "$windows" "the Windows game, its zip and its setup program" wydanie
 fi
 if [ -n "$przenosna" ]; then
     statyczna przenosna "$przenosna" "the portable Linux game's tarball and its Debian package"

@@ -57,7 +57,7 @@ cp "$rel/linux/pakiet"/zelvon_*.deb "$dist/"
 
 # The Windows game in its zip, and its setup program.
 komunikat "building the Windows game"
-"$src/tools/windows/zbuduj.sh" "$rel/windows"
+"$src/tools/windows/zbuduj.sh" "$rel/windows" wydanie
 cp "$rel/windows"/zelvon-*-win64.zip "$rel/windows"/zelvon-*-win64-setup.exe "$dist/"
 
 # The portable Linux game's tarball and its package for Debian releases without SFML 2.
