@@ -48,6 +48,15 @@ sed -n 's/^LOAD \(.*\.o\(bj\)\?\)$/\1/p' "$mapa" | LC_ALL=C sort -u >"$praca/obi
 # What each path is, worked out once for all its members: "zrodlo<TAB>archive<TAB>record",
 # "pakiet<TAB>name<TAB>package", "gra" for the game's own, or "" for none of these.
 declare -A rodzaje
+# The paths dpkg may be asked of for each, ".." taken out as written and every link resolved, with
+# and without the /usr that merged /usr adds.
+kandydaci() {
+    local k
+    for k in "$(realpath -s -m "$1")" "$(realpath -m "$1")"; do
+        echo "$k"
+        echo "${k#/usr}"
+    done
+}
 rodzaj() {
     local sciezka="$1" zapis k p pakiet=""
     zapis="$(dirname "$sciezka")/../share/licencje/archiwa/$(basename "$sciezka")"
@@ -59,14 +68,25 @@ rodzaj() {
         rodzaje[$sciezka]=gra
         return
     fi
-    for k in "$(realpath -s -m "$sciezka")" "$(realpath -m "$sciezka")"; do
-        for p in "$k" "${k#/usr}"; do
-            pakiet="$(dpkg-query -S "$p" 2>/dev/null | sed -n "s|^\([^ ,]*\): $p\$|\1|p" | head -n 1)"
-            [ -z "$pakiet" ] || break 2
-        done
-    done
+    while IFS= read -r p; do
+        pakiet="$(awk -v p="$p" 'substr($0, index($0, ": ") + 2) == p' "$praca/wlasciciele" |
+            sed -n "s|^\([^ ,]*\): $p\$|\1|p" | head -n 1)"
+        [ -z "$pakiet" ] || break
+    done < <(kandydaci "$sciezka")
     rodzaje[$sciezka]="${pakiet:+pakiet$'\t'$(basename "$sciezka")$'\t'$pakiet}"
 }
+# dpkg is asked once of all paths that are neither the game's nor a static dependency's (it reads
+# its whole file list for each call): "package: path" lines, as dpkg-query -S gives them.
+mapfile -t kandydaci_systemu < <(sed 's/(.*)$//' "$praca/czlony" | cat - "$praca/obiekty" |
+    LC_ALL=C sort -u | while IFS= read -r sciezka; do
+        [[ "$sciezka" == /* ]] || sciezka="$budowa/$sciezka"
+        [ ! -f "$(dirname "$sciezka")/../share/licencje/archiwa/$(basename "$sciezka")" ] || continue
+        [[ "$(realpath -m "$sciezka")" == "$budowa"/* ]] || kandydaci "$sciezka"
+    done | LC_ALL=C sort -u)
+: >"$praca/wlasciciele"
+if [ ${#kandydaci_systemu[@]} -gt 0 ]; then
+    dpkg-query -S "${kandydaci_systemu[@]}" >"$praca/wlasciciele" 2>/dev/null || true
+fi
 while IFS= read -r wejscie; do
     if [[ "$wejscie" == *")" ]]; then
         sciezka="${wejscie%%(*}"
