@@ -209,6 +209,12 @@ zapisz_pochodzenie() {
     mkdir -p "$licencje/archiwa"
     cp "$drzewo/debian/copyright" "$licencje/$pakiet.copyright"
     local archiwum czlon obiekt kandydat czlony="$budowa/czlony" plik pliki
+    # The build tree's files by name, listed once: the candidates for each member, in the order
+    # find gives them.
+    local -A pliki_budowy=()
+    while IFS= read -r plik; do
+        pliki_budowy[${plik##*/}]+="$plik"$'\n'
+    done < <(find "$budowa" -path "$czlony" -prune -o -type f -print)
     grep '\.a$' "$budowa/install_manifest.txt" | while IFS= read -r archiwum; do
         if [ -n "$(ar t "$archiwum" | LC_ALL=C sort | uniq -d)" ]; then
             komunikat "$archiwum holds two members of one name"
@@ -222,24 +228,30 @@ zapisz_pochodzenie() {
             ar t "$archiwum" | while IFS= read -r czlon; do
                 obiekt=""
                 while IFS= read -r kandydat; do
-                    if cmp -s "$kandydat" "$czlony/$czlon"; then
+                    if [ -n "$kandydat" ] && cmp -s "$kandydat" "$czlony/$czlon"; then
                         obiekt="$kandydat"
                         break
                     fi
-                done < <(find "$budowa" -path "$czlony" -prune -o -type f -name "$czlon" -print)
+                done <<<"${pliki_budowy[$czlon]:-}"
                 # A member that is not compiled code (FreeType's version resource) has no
                 # dependency file: it is listed without files.
                 pliki=""
                 if [ -n "$obiekt" ] && [ -f "$obiekt.d" ]; then
-                    pliki="$(sed -e '1s/^[^:]*://' -e 's/\\$//' "$obiekt.d" | tr -s ' \t' '\n' |
+                    # The tree's files straight from the list, the build's own ones read through
+                    # the shell (from a file, which it reads faster than a pipe).
+                    pliki="$({
+                        awk -v d="$drzewo/" -v b="$budowa/" -v zrobione="$czlony.zrobione" '
+                            NR == 1 { sub(/^[^:]*:/, "") }
+                            { sub(/\\$/, ""); n = split($0, t, /[ \t]+/)
+                              for (i = 1; i <= n; i++)
+                                  if (index(t[i], d) == 1) print substr(t[i], length(d) + 1)
+                                  else if (index(t[i], b) == 1) print substr(t[i], length(b) + 1) > zrobione }
+                            END { printf "" > zrobione }' "$obiekt.d"
+                        # Headers the build made from the tree's own (ftoption.h).
                         while IFS= read -r plik; do
-                            case "$plik" in
-                                "$drzewo"/*) echo "${plik#"$drzewo"/}" ;;
-                                # Headers the build made from the tree's own (ftoption.h).
-                                "$budowa"/*) [ ! -f "$drzewo/${plik#"$budowa"/}" ] ||
-                                    echo "${plik#"$budowa"/}" ;;
-                            esac
-                        done | LC_ALL=C sort -u | tr '\n' ' ')"
+                            [ ! -f "$drzewo/$plik" ] || echo "$plik"
+                        done <"$czlony.zrobione"
+                    } | LC_ALL=C sort -u | tr '\n' ' ')"
                 elif [[ "$czlon" == *.o || "$czlon" == *.obj ]]; then
                     komunikat "no object or dependency file in $budowa for $czlon of $archiwum"
                     exit 1
@@ -249,7 +261,7 @@ zapisz_pochodzenie() {
         } >"$licencje/archiwa/$(basename "$archiwum").tmp"
         mv "$licencje/archiwa/$(basename "$archiwum").tmp" "$licencje/archiwa/$(basename "$archiwum")"
     done
-    rm -rf "$czlony"
+    rm -rf "$czlony" "$czlony.zrobione"
 }
 
 if ! zrodla_sa freetype || ! zrodla_sa libsfml; then

@@ -45,7 +45,48 @@ sed -n 's/^LOAD \(.*\.o\(bj\)\?\)$/\1/p' "$mapa" | LC_ALL=C sort -u >"$praca/obi
 # the static dependencies (where: their record), "pakiet" for a Debian package's (where: it); the
 # member last, as an object has none.
 : >"$praca/obce"
-declare -A pakiety  # a path's package, asked of dpkg once
+# What each path is, worked out once for all its members: "zrodlo<TAB>archive<TAB>record",
+# "pakiet<TAB>name<TAB>package", "gra" for the game's own, or "" for none of these.
+declare -A rodzaje
+# The paths dpkg may be asked of for each, ".." taken out as written and every link resolved, with
+# and without the /usr that merged /usr adds.
+kandydaci() {
+    local k
+    for k in "$(realpath -s -m "$1")" "$(realpath -m "$1")"; do
+        echo "$k"
+        echo "${k#/usr}"
+    done
+}
+rodzaj() {
+    local sciezka="$1" zapis k p pakiet=""
+    zapis="$(dirname "$sciezka")/../share/licencje/archiwa/$(basename "$sciezka")"
+    if [ -f "$zapis" ]; then
+        rodzaje[$sciezka]="zrodlo"$'\t'"$(basename "$sciezka")"$'\t'"$(realpath "$zapis")"
+        return
+    fi
+    if [[ "$(realpath -m "$sciezka")" == "$budowa"/* ]]; then
+        rodzaje[$sciezka]=gra
+        return
+    fi
+    while IFS= read -r p; do
+        pakiet="$(awk -v p="$p" 'substr($0, index($0, ": ") + 2) == p' "$praca/wlasciciele" |
+            sed -n "s|^\([^ ,]*\): $p\$|\1|p" | head -n 1)"
+        [ -z "$pakiet" ] || break
+    done < <(kandydaci "$sciezka")
+    rodzaje[$sciezka]="${pakiet:+pakiet$'\t'$(basename "$sciezka")$'\t'$pakiet}"
+}
+# dpkg is asked once of all paths that are neither the game's nor a static dependency's (it reads
+# its whole file list for each call): "package: path" lines, as dpkg-query -S gives them.
+mapfile -t kandydaci_systemu < <(sed 's/(.*)$//' "$praca/czlony" | cat - "$praca/obiekty" |
+    LC_ALL=C sort -u | while IFS= read -r sciezka; do
+        [[ "$sciezka" == /* ]] || sciezka="$budowa/$sciezka"
+        [ ! -f "$(dirname "$sciezka")/../share/licencje/archiwa/$(basename "$sciezka")" ] || continue
+        [[ "$(realpath -m "$sciezka")" == "$budowa"/* ]] || kandydaci "$sciezka"
+    done | LC_ALL=C sort -u)
+: >"$praca/wlasciciele"
+if [ ${#kandydaci_systemu[@]} -gt 0 ]; then
+    dpkg-query -S "${kandydaci_systemu[@]}" >"$praca/wlasciciele" 2>/dev/null || true
+fi
 while IFS= read -r wejscie; do
     if [[ "$wejscie" == *")" ]]; then
         sciezka="${wejscie%%(*}"
@@ -56,25 +97,12 @@ while IFS= read -r wejscie; do
         czlon=""
     fi
     [[ "$sciezka" == /* ]] || sciezka="$budowa/$sciezka"
-    zapis="$(dirname "$sciezka")/../share/licencje/archiwa/$(basename "$sciezka")"
-    if [ -f "$zapis" ]; then
-        printf 'zrodlo\t%s\t%s\t%s\n' "$(basename "$sciezka")" "$(realpath "$zapis")" "$czlon" >>"$praca/obce"
-        continue
-    fi
-    [[ "$(realpath -m "$sciezka")" != "$budowa"/* ]] || continue
-    pakiet="${pakiety[$sciezka]:-}"
-    [ -n "$pakiet" ] || for k in "$(realpath -s -m "$sciezka")" "$(realpath -m "$sciezka")"; do
-        for p in "$k" "${k#/usr}"; do
-            pakiet="$(dpkg-query -S "$p" 2>/dev/null | sed -n "s|^\([^ ,]*\): $p\$|\1|p" | head -n 1)"
-            [ -z "$pakiet" ] || break 2
-        done
-    done
-    pakiety[$sciezka]="$pakiet"
-    if [ -z "$pakiet" ]; then
-        blad "the link took $wejscie, which is neither the game's, nor a static dependency's, nor a Debian package's"
-        continue
-    fi
-    printf 'pakiet\t%s\t%s\t%s\n' "$(basename "$sciezka")" "$pakiet" "$czlon" >>"$praca/obce"
+    [ -n "${rodzaje[$sciezka]+znany}" ] || rodzaj "$sciezka"
+    case "${rodzaje[$sciezka]}" in
+        gra) ;;
+        "") blad "the link took $wejscie, which is neither the game's, nor a static dependency's, nor a Debian package's" ;;
+        *) printf '%s\t%s\n' "${rodzaje[$sciezka]}" "$czlon" >>"$praca/obce" ;;
+    esac
 done < <(cat "$praca/czlony" "$praca/obiekty")
 
 # --- What the notices must hold for each ---------------------------------------------------------
@@ -91,14 +119,27 @@ wymagane_zrodla() {  # COPYRIGHT FILES_FILE
         { m = 1; print > (d "/" n) }' "$copyright"
     n="$(find "$praca/par" -type f | wc -l)"
     local numery=() wzorce=()
-    for ((i = 1; i <= n; i++)); do
-        while read -r -a wiersz; do
-            for wzor in "${wiersz[@]}"; do
-                numery+=("$i")
-                wzorce+=("${wzor//[/\\[}")
-            done
-        done < <(pole "$praca/par/$i" Files | sed '1s/^[^:]*://')
-    done
+    local pliki_par=()
+    for ((i = 1; i <= n; i++)); do pliki_par+=("$praca/par/$i"); done
+    # Each paragraph's Files field, its name taken off, a line "number<TAB>line" (pole, for all).
+    while IFS=$'\t' read -r i linia; do
+        read -r -a wiersz <<<"$linia"
+        for wzor in "${wiersz[@]}"; do
+            numery+=("$i")
+            wzorce+=("${wzor//[/\\[}")
+        done
+    done < <(awk 'FNR == 1 { i++; w = 0; l = 0 }
+        tolower($0) ~ /^files:/ { w = 1 } /^[^[:space:]]/ && tolower($0) !~ /^files:/ { w = 0 }
+        w { if (!l++) sub(/^[^:]*:/, ""); print i "\t" $0 }' "${pliki_par[@]}")
+    # The stand-alone licence paragraphs, in the order the shell lists them, by their first line
+    # as compared below: lower case, no white space at its end.
+    local -A samodzielne=()
+    while IFS=$'\t' read -r p naglowek; do
+        samodzielne[$naglowek]+="$p"$'\n'
+    done < <(LC_ALL=C awk 'FNR == 1 { if (f != "" && !pliki) print f "\t" n
+            f = FILENAME; pliki = 0; n = tolower($0); sub(/[[:space:]]*$/, "", n) }
+        tolower($0) ~ /^files:/ { pliki = 1 }
+        END { if (f != "" && !pliki) print f "\t" n }' "$praca"/par/*)
     : >"$praca/rzadzace"
     while read -r plik; do
         for ((i = ${#wzorce[@]} - 1; i >= 0; i--)); do
@@ -114,19 +155,16 @@ wymagane_zrodla() {  # COPYRIGHT FILES_FILE
     while read -r i; do
         pole "$praca/par/$i" Copyright
         licencja="$(pole "$praca/par/$i" License | sed '1s/^[^:]*:[[:space:]]*//')"
-        if [ "$(wc -l <<<"$licencja")" -gt 1 ]; then
-            tail -n +2 <<<"$licencja"
+        if [[ "$licencja" == *$'\n'* ]]; then
+            printf '%s\n' "${licencja#*$'\n'}"
             continue
         fi
         # "A and B", "A or B": each one's stand-alone paragraph.
         sed -e 's/ and /\n/g' -e 's/ or /\n/g' -e 's/, /\n/g' <<<"$licencja" | while read -r nazwa; do
             [ -n "$nazwa" ] || continue
-            for p in "$praca"/par/*; do
-                if ! grep -qi '^Files:' "$p" && [ "$(head -n 1 "$p" | tr '[:upper:]' '[:lower:]' |
-                    sed 's/[[:space:]]*$//')" = "license: $(tr '[:upper:]' '[:lower:]' <<<"$nazwa")" ]; then
-                    tail -n +2 "$p"
-                fi
-            done
+            while IFS= read -r p; do
+                [ -z "$p" ] || tail -n +2 "$p"
+            done <<<"${samodzielne["license: $(LC_ALL=C tr '[:upper:]' '[:lower:]' <<<"$nazwa")"]:-}"
         done
     done <"$praca/rzadzace"
 }
@@ -159,18 +197,29 @@ KONIEC
 : >"$praca/wymagane"
 # The static dependencies: one source package's linked members together.
 awk -F'\t' '$1 == "zrodlo" { print $3 }' "$praca/obce" | LC_ALL=C sort -u >"$praca/zapisy"
-for copyright in $(while read -r zapis; do
-    echo "$(dirname "$(dirname "$zapis")")/$(head -n 1 "$zapis" | cut -d' ' -f1).copyright"
-done <"$praca/zapisy" | LC_ALL=C sort -u); do
-    : >"$praca/pliki"
+declare -A copyrighty  # a record's source package's copyright
+while read -r zapis; do
+    copyrighty[$zapis]="$(dirname "$(dirname "$zapis")")/$(head -n 1 "$zapis" | cut -d' ' -f1).copyright"
+done <"$praca/zapisy"
+for copyright in $(printf '%s\n' "${copyrighty[@]}" | LC_ALL=C sort -u); do
+    # The members of this package's archives, and for each the files its record lists, a line
+    # each; "-<TAB>archive<TAB>member" for a member whose record lists none.
     while IFS=$'\t' read -r _ archiwum zapis czlon; do
-        [ "$(dirname "$(dirname "$zapis")")/$(head -n 1 "$zapis" | cut -d' ' -f1).copyright" = \
-            "$copyright" ] || continue
-        pliki="$(awk -F'\t' -v c="$czlon" 'NR > 1 && $1 == c { print $2 }' "$zapis")"
-        [ -n "$pliki" ] || blad "$archiwum($czlon): its record lists no files it was compiled from"
-        tr ' ' '\n' <<<"$pliki" >>"$praca/pliki"
-    done < <(awk -F'\t' '$1 == "zrodlo"' "$praca/obce")
-    sed -i '/^$/d' "$praca/pliki"
+        [ "${copyrighty[$zapis]}" = "$copyright" ] || continue
+        printf '%s\t%s\t%s\n' "$zapis" "$archiwum" "$czlon"
+    done < <(awk -F'\t' '$1 == "zrodlo"' "$praca/obce") >"$praca/czlony_pakietu"
+    mapfile -t zapisy_pakietu < <(cut -f1 "$praca/czlony_pakietu" | LC_ALL=C sort -u)
+    awk -F'\t' 'FILENAME != ARGV[ARGC - 1] {
+            if (FNR > 1) { pliki[FILENAME, $1] = pliki[FILENAME, $1] " " $2; if ($2 != "") ma[FILENAME, $1] = 1 }
+            next }
+        { k = $1 SUBSEP $3
+          if (!(k in ma)) { print "-\t" $2 "\t" $3; next }
+          n = split(pliki[k], p, " "); for (i = 1; i <= n; i++) print p[i] }' \
+        "${zapisy_pakietu[@]}" "$praca/czlony_pakietu" >"$praca/pliki"
+    while IFS=$'\t' read -r _ archiwum czlon; do
+        blad "$archiwum($czlon): its record lists no files it was compiled from"
+    done < <(grep $'^-\t' "$praca/pliki")
+    sed -i -e '/^$/d' -e $'/^-\t/d' "$praca/pliki"
     LC_ALL=C sort -u -o "$praca/pliki" "$praca/pliki"
     wymagane_zrodla "$copyright" "$praca/pliki" >>"$praca/wymagane"
 done
@@ -211,11 +260,10 @@ for pobranie in "$@"; do
         head -n 20 <<<"$brak"
     fi
     # The list of what was linked: every archive and member by name.
-    while IFS=$'\t' read -r _ archiwum _ czlon; do
-        for nazwa in "$archiwum" $czlon; do
-            grep -qF -- "$nazwa" "$notki" || echo "$archiwum	$nazwa"
-        done
-    done <"$praca/obce" | LC_ALL=C sort -u >"$praca/nienazwane"
+    LC_ALL=C awk -F'\t' 'NR == FNR { tekst = tekst $0 "\n"; next }
+        { n = split($4, nazwy, " "); nazwy[0] = $2
+          for (i = 0; i <= n; i++) if (!index(tekst, nazwy[i])) print $2 "\t" nazwy[i] }' \
+        "$notki" "$praca/obce" | LC_ALL=C sort -u >"$praca/nienazwane"
     while IFS=$'\t' read -r archiwum nazwy; do
         blad "$(basename "$pobranie")'s notices do not name what the link took of $archiwum: $nazwy"
     done < <(awk -F'\t' '{ n[$1] = n[$1] " " $2 } END { for (a in n) print a "\t" n[a] }' \

@@ -56,27 +56,46 @@ awk '
 [ -s "$praca/wejscia" ] || blad "$mapa names nothing the link took"
 
 # The path as dpkg knows it: ".." taken out as written, else every link resolved, with or without
-# the /usr that merged /usr adds.
-pakiet_pliku() {
-    local p kandydat
+# the /usr that merged /usr adds. dpkg is asked of them all at once, for every path the link took
+# from outside the build and the prefix (dpkg-query reads its whole file list for each call).
+kandydaci() {
+    local kandydat
     for kandydat in "$(realpath -s -m "$1")" "$(realpath -m "$1")"; do
-        for p in "$kandydat" "${kandydat#/usr}"; do
-            if dpkg-query -S "$p" 2>/dev/null | awk -F': ' -v p="$p" '$2 == p { print $1; f = 1; exit } END { exit !f }'; then
-                return
-            fi
-        done
+        echo "$kandydat"
+        echo "${kandydat#/usr}"
     done
+}
+mapfile -t kandydaci_systemu < <(cut -f1 "$praca/wejscia" | LC_ALL=C sort -u | while read -r sciezka; do
+    [[ "$sciezka" == /* ]] && bezwzgledna="$sciezka" || bezwzgledna="$budowa/$sciezka"
+    case "$(realpath -m "$bezwzgledna")" in "$prefiks"/* | "$budowa"/*) ;; *) kandydaci "$sciezka" ;; esac
+done | LC_ALL=C sort -u)
+: >"$praca/wlasciciele"
+if [ ${#kandydaci_systemu[@]} -gt 0 ]; then
+    dpkg-query -S "${kandydaci_systemu[@]}" >"$praca/wlasciciele" 2>/dev/null || true
+fi
+pakiet_pliku() {
+    local p
+    while IFS= read -r p; do
+        if awk -F': ' -v p="$p" '$2 == p { print $1; f = 1; exit } END { exit !f }' "$praca/wlasciciele"; then
+            return
+        fi
+    done < <(kandydaci "$1")
     return 1
 }
 
 declare -A pakiety      # a path's package, asked of dpkg once
+declare -A rozwiazane   # a path with every link resolved, and with ".." only taken out
+declare -A uproszczone  # (each path names many members: resolved once)
 : >"$praca/zrodlowe"   # source package, version, archive, member, files
 : >"$praca/systemowe"  # binary package, path, member
 while IFS=$'\t' read -r sciezka czlon; do
-    case "$sciezka" in
-        /*) bezwzgledna="$(realpath -m "$sciezka")" ;;
-        *) bezwzgledna="$(realpath -m "$budowa/$sciezka")" ;;
-    esac
+    if [ -z "${rozwiazane[$sciezka]:-}" ]; then
+        case "$sciezka" in
+            /*) rozwiazane[$sciezka]="$(realpath -m "$sciezka")" ;;
+            *) rozwiazane[$sciezka]="$(realpath -m "$budowa/$sciezka")" ;;
+        esac
+    fi
+    bezwzgledna="${rozwiazane[$sciezka]}"
     if [[ "$bezwzgledna" == "$prefiks"/* ]]; then
         archiwum="$(basename "$bezwzgledna")"
         zapis="$licencje/archiwa/$archiwum"
@@ -95,7 +114,8 @@ while IFS=$'\t' read -r sciezka czlon; do
                 blad "the link took $bezwzgledna, which belongs to no installed Debian package"
         fi
         pakiet="${pakiety[$sciezka]}"
-        printf '%s\t%s\t%s\n' "$pakiet" "$(realpath -s -m "$sciezka")" "$czlon" >>"$praca/systemowe"
+        [ -n "${uproszczone[$sciezka]:-}" ] || uproszczone[$sciezka]="$(realpath -s -m "$sciezka")"
+        printf '%s\t%s\t%s\n' "$pakiet" "${uproszczone[$sciezka]}" "$czlon" >>"$praca/systemowe"
     fi
 done <"$praca/wejscia"
 

@@ -196,12 +196,21 @@ sprawdz() {
         local architektura
         architektura="$(awk -F'\t' '$1 == "-" && $2 == "Build-Architecture" { print $3; exit }' "$praca/zapisane")"
         [ -n "$architektura" ] || architektura="$(dpkg --print-architecture)"
+        # dpkg is asked of them all at once, its instances of each package in its own order.
         awk -F'\t' '$2 == "Built-With" { print $3 }' "$praca/zapisane" | sed 's/ (=.*//' |
-            LC_ALL=C sort -u | while read -r pakiet; do
-                echo "$pakiet (= $(dpkg-query -W -f='${db:Status-Abbrev}\t${Architecture}\t${Version}\n' "$pakiet" 2>/dev/null |
-                    awk -F'\t' -v a="$architektura" '$1 ~ /^ii/ { if ($2 == a || $2 == "all") { print $3; t = 1; exit } if (p == "") p = $3 }
-                        END { if (!t && p != "") print p }'))"
-            done >"$praca/maszyna"
+            LC_ALL=C sort -u >"$praca/pakiety"
+        : >"$praca/zainstalowane"
+        # shellcheck disable=SC2016  # dpkg-query's own fields
+        if [ -s "$praca/pakiety" ]; then
+            xargs -a "$praca/pakiety" -d '\n' dpkg-query -W \
+                -f='${db:Status-Abbrev}\t${Architecture}\t${Version}\t${Package}\n' \
+                >"$praca/zainstalowane" 2>/dev/null || true
+        fi
+        awk -F'\t' -v a="$architektura" '
+            FILENAME == ARGV[1] { if ($1 ~ /^ii/ && !($4 in t)) {
+                    if ($2 == a || $2 == "all") { w[$4] = $3; t[$4] = 1 } else if (!($4 in w)) w[$4] = $3 }
+                next }
+            { print $0 " (= " w[$0] ")" }' "$praca/zainstalowane" "$praca/pakiety" >"$praca/maszyna"
         awk -F'\t' -v OFS='\t' 'NR == FNR { split($0, a, " "); w[a[1]] = $0; next }
             $2 == "Built-With" { split($3, a, " "); print $1, $2, w[a[1]] }' \
             "$praca/maszyna" "$praca/zapisane" >"$praca/obecne"
