@@ -289,14 +289,22 @@ zrob_czysty() {
     # without syncing each file, which a throwaway root needs no more than a build tree does (the
     # setting stays in the root, for the packages installed into it later). The packages go
     # through the shared cache, and the package lists stay, so the roots' own apt finds both. A
-    # snapshot's testing Release may be past its Valid-Until, which apt is told to accept.
+    # snapshot's testing Release may be past its Valid-Until, which apt is told to accept. No
+    # root reads the packages' translated descriptions, so apt, here and in the roots, fetches
+    # none. Debian 13's root is made from its updates and security suites too, so that no root
+    # made from it upgrades its base packages again; testing's may lack them (zrodla_testing).
     local opcje=(--variant=minbase --mode=root --keyring="$klucze" --dpkgopt=force-unsafe-io
+                 --aptopt='Acquire::Languages "none"'
                  --skip=essential/unlink --skip=cleanup/apt/lists
                  --setup-hook='mkdir -p "$1/var/cache/apt/archives"'
                  --setup-hook="sync-in $archiwa /var/cache/apt/archives"
                  --customize-hook="sync-out /var/cache/apt/archives $archiwa")
     [ "$wydanie" = trixie ] || opcje+=(--aptopt='Acquire::Check-Valid-Until "false"')
-    mmdebstrap "${opcje[@]}" "$wydanie" "$tymczasowy" "$mirror" >"$katalog/mmdebstrap.log" 2>&1 ||
+    local mirrory=("$mirror")
+    [ "$wydanie" != trixie ] ||
+        mapfile -t mirrory < <(awk '{ print "deb " $1 " " $2 " main" }' <<<"$zrodla")
+    mmdebstrap "${opcje[@]}" "$wydanie" "$tymczasowy" "${mirrory[@]}" \
+        >"$katalog/mmdebstrap.log" 2>&1 ||
         nie_powstal "$katalog/mmdebstrap.log" "mmdebstrap failed"
     find "$tymczasowy/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -delete
     # And one key that signed it must be one of Debian 13's own.
@@ -325,9 +333,24 @@ zrob_czysty() {
     usun_korzen "$tymczasowy"
 }
 
+# A build root only compiles and runs tests: the documentation, manual pages and translations of
+# what goes into it are never read there, so dpkg leaves them out (the copyright files stay), and
+# man-db indexes no manual pages. Never in a root the game's package is installed into and
+# checked: there its files are what the test reads.
+bez_dokumentacji() {
+    local r="$1"
+    printf '%s\n' 'path-exclude=/usr/share/doc/*' 'path-include=/usr/share/doc/*/copyright' \
+        'path-exclude=/usr/share/man/*' 'path-exclude=/usr/share/info/*' \
+        'path-exclude=/usr/share/locale/*/LC_MESSAGES/*.mo' \
+        >"$r/etc/dpkg/dpkg.cfg.d/50zelvon-bez-dokumentacji"
+    echo 'man-db man-db/auto-update boolean false' | w_korzeniu "$r" debconf-set-selections
+}
+
 # A root unpacked from the pristine one, with packages installed. A marker names the packages,
-# so a changed list makes it anew.
+# so a changed list makes it anew. With "budowy" first, a build root (bez_dokumentacji).
 zrob_korzen() {
+    local budowy=
+    [ "$1" != budowy ] || { budowy=1; shift; }
     local r="$1"
     shift
     local znacznik="$r/.zelvon-pakiety"
@@ -338,6 +361,7 @@ zrob_korzen() {
     mkdir -p "$r"
     tar --numeric-owner -C "$r" -xf "$czysty"
     zamontuj "$r"
+    [ -z "$budowy" ] || bez_dokumentacji "$r"
     komunikat "installing into $(basename "$r"): $*"
     {
         w_korzeniu "$r" apt-get update -q &&
@@ -349,7 +373,7 @@ zrob_korzen() {
 
 korzenie() {
     zrob_czysty
-    zrob_korzen "$budowa" "${pakiety_budowy[@]}"
+    zrob_korzen budowy "$budowa" "${pakiety_budowy[@]}"
 }
 
 # --- The build, its tests and the package -------------------------------------------------------
@@ -465,7 +489,7 @@ korzen_testing() {
 # The build root on testing, for the game built on testing's SFML 3.
 korzen_testing_budowy() {
     zrob_czysty
-    zrob_korzen "$budowa" "${pakiety_budowy_sfml3[@]}"
+    zrob_korzen budowy "$budowa" "${pakiety_budowy_sfml3[@]}"
 }
 
 # A fresh copy of the player's root with the tests' scripts mounted read-only at /zelvon/zrodla,
