@@ -97,13 +97,14 @@ mounty_pod() {
     awk -v p="$1/" 'index($2 "/", p) == 1 { print $2 }' /proc/self/mounts | sort -r
 }
 # Processes whose root is inside the directory: what a chroot started and left behind, in this
-# run or in one that was killed. They go before their mounts do.
+# run or in one that was killed. They go before their mounts do. One find reads every process's
+# root: a readlink for each would start hundreds of processes each time a root is mounted.
 zakoncz_procesy() {
     local p korzen pidy=()
-    for p in /proc/[0-9]*; do
-        korzen="$(readlink "$p/root" 2>/dev/null)" || continue
+    while read -r p korzen; do
         [[ "$korzen" == "$1" || "$korzen" == "$1/"* ]] && pidy+=("${p#/proc/}")
-    done
+    done < <(find /proc -mindepth 2 -maxdepth 2 -name root -regex '/proc/[0-9]+/root' \
+                 -printf '%h %l\n' 2>/dev/null)
     [ ${#pidy[@]} -gt 0 ] || return 0
     kill -TERM "${pidy[@]}" 2>/dev/null || true
     sleep 2
