@@ -348,10 +348,18 @@ bez_dokumentacji() {
 }
 
 # A root unpacked from the pristine one, with packages installed. A marker names the packages,
-# so a changed list makes it anew. With "budowy" first, a build root (bez_dokumentacji).
+# so a changed list makes it anew. With --budowy, a build root (bez_dokumentacji); with --z ROOT,
+# a copy of that root (made from the pristine one) rather than the pristine one, so that what the
+# two share is not unpacked again.
 zrob_korzen() {
-    local budowy=
-    [ "$1" != budowy ] || { budowy=1; shift; }
+    local budowy='' z=''
+    while [[ "$1" == --* ]]; do
+        case "$1" in
+            --budowy) budowy=1; shift ;;
+            --z) z="$2"; shift 2 ;;
+            *) komunikat "zrob_korzen: $1?"; exit 2 ;;
+        esac
+    done
     local r="$1"
     shift
     local znacznik="$r/.zelvon-pakiety"
@@ -359,8 +367,13 @@ zrob_korzen() {
         return
     fi
     usun_korzen "$r"
-    mkdir -p "$r"
-    tar --numeric-owner -C "$r" -xf "$czysty"
+    if [ -n "$z" ]; then
+        cp -a --reflink=auto "$z" "$r"
+        rm -f "$znacznik"
+    else
+        mkdir -p "$r"
+        tar --numeric-owner -C "$r" -xf "$czysty"
+    fi
     zamontuj "$r"
     [ -z "$budowy" ] || bez_dokumentacji "$r"
     komunikat "installing into $(basename "$r"): $*"
@@ -374,7 +387,7 @@ zrob_korzen() {
 
 korzenie() {
     zrob_czysty
-    zrob_korzen budowy "$budowa" "${pakiety_budowy[@]}"
+    zrob_korzen --budowy "$budowa" "${pakiety_budowy[@]}"
 }
 
 # --- The build, its tests and the package -------------------------------------------------------
@@ -487,10 +500,11 @@ korzen_testing() {
     zrob_korzen "$wzor" "${pakiety_testing[@]}"
 }
 
-# The build root on testing, for the game built on testing's SFML 3.
+# The build root on testing, for the game built on testing's SFML 3: a copy of the player's
+# root, whose packages it needs too, with the build's added.
 korzen_testing_budowy() {
-    zrob_czysty
-    zrob_korzen budowy "$budowa" "${pakiety_budowy_sfml3[@]}"
+    korzen_testing
+    zrob_korzen --budowy --z "$wzor" "$budowa" "${pakiety_budowy_sfml3[@]}"
 }
 
 # A fresh copy of the player's root with the tests' scripts mounted read-only at /zelvon/zrodla,
