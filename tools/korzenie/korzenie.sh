@@ -97,13 +97,14 @@ mounty_pod() {
     awk -v p="$1/" 'index($2 "/", p) == 1 { print $2 }' /proc/self/mounts | sort -r
 }
 # Processes whose root is inside the directory: what a chroot started and left behind, in this
-# run or in one that was killed. They go before their mounts do.
+# run or in one that was killed. They go before their mounts do. One find reads every process's
+# root: a readlink for each would start hundreds of processes each time a root is mounted.
 zakoncz_procesy() {
     local p korzen pidy=()
-    for p in /proc/[0-9]*; do
-        korzen="$(readlink "$p/root" 2>/dev/null)" || continue
+    while read -r p korzen; do
         [[ "$korzen" == "$1" || "$korzen" == "$1/"* ]] && pidy+=("${p#/proc/}")
-    done
+    done < <(find /proc -mindepth 2 -maxdepth 2 -name root -regex '/proc/[0-9]+/root' \
+                 -printf '%h %l\n' 2>/dev/null)
     [ ${#pidy[@]} -gt 0 ] || return 0
     kill -TERM "${pidy[@]}" 2>/dev/null || true
     sleep 2
@@ -289,14 +290,22 @@ zrob_czysty() {
     # without syncing each file, which a throwaway root needs no more than a build tree does (the
     # setting stays in the root, for the packages installed into it later). The packages go
     # through the shared cache, and the package lists stay, so the roots' own apt finds both. A
-    # snapshot's testing Release may be past its Valid-Until, which apt is told to accept.
+    # snapshot's testing Release may be past its Valid-Until, which apt is told to accept. No
+    # root reads the packages' translated descriptions, so apt, here and in the roots, fetches
+    # none. Debian 13's root is made from its updates and security suites too, so that no root
+    # made from it upgrades its base packages again; testing's may lack them (zrodla_testing).
     local opcje=(--variant=minbase --mode=root --keyring="$klucze" --dpkgopt=force-unsafe-io
+                 --aptopt='Acquire::Languages "none"'
                  --skip=essential/unlink --skip=cleanup/apt/lists
                  --setup-hook='mkdir -p "$1/var/cache/apt/archives"'
                  --setup-hook="sync-in $archiwa /var/cache/apt/archives"
                  --customize-hook="sync-out /var/cache/apt/archives $archiwa")
     [ "$wydanie" = trixie ] || opcje+=(--aptopt='Acquire::Check-Valid-Until "false"')
-    mmdebstrap "${opcje[@]}" "$wydanie" "$tymczasowy" "$mirror" >"$katalog/mmdebstrap.log" 2>&1 ||
+    local mirrory=("$mirror")
+    [ "$wydanie" != trixie ] ||
+        mapfile -t mirrory < <(awk '{ print "deb " $1 " " $2 " main" }' <<<"$zrodla")
+    mmdebstrap "${opcje[@]}" "$wydanie" "$tymczasowy" "${mirrory[@]}" \
+        >"$katalog/mmdebstrap.log" 2>&1 ||
         nie_powstal "$katalog/mmdebstrap.log" "mmdebstrap failed"
     find "$tymczasowy/var/cache/apt/archives" -maxdepth 1 -name '*.deb' -delete
     # And one key that signed it must be one of Debian 13's own.
@@ -325,9 +334,32 @@ zrob_czysty() {
     usun_korzen "$tymczasowy"
 }
 
+# A build root only compiles and runs tests: the documentation, manual pages and translations of
+# what goes into it are never read there, so dpkg leaves them out (the copyright files stay), and
+# man-db indexes no manual pages. Never in a root the game's package is installed into and
+# checked: there its files are what the test reads.
+bez_dokumentacji() {
+    local r="$1"
+    printf '%s\n' 'path-exclude=/usr/share/doc/*' 'path-include=/usr/share/doc/*/copyright' \
+        'path-exclude=/usr/share/man/*' 'path-exclude=/usr/share/info/*' \
+        'path-exclude=/usr/share/locale/*/LC_MESSAGES/*.mo' \
+        >"$r/etc/dpkg/dpkg.cfg.d/50zelvon-bez-dokumentacji"
+    echo 'man-db man-db/auto-update boolean false' | w_korzeniu "$r" debconf-set-selections
+}
+
 # A root unpacked from the pristine one, with packages installed. A marker names the packages,
-# so a changed list makes it anew.
+# so a changed list makes it anew. With --budowy, a build root (bez_dokumentacji); with --z ROOT,
+# a copy of that root (made from the pristine one) rather than the pristine one, so that what the
+# two share is not unpacked again.
 zrob_korzen() {
+    local budowy='' z=''
+    while [[ "$1" == --* ]]; do
+        case "$1" in
+            --budowy) budowy=1; shift ;;
+            --z) z="$2"; shift 2 ;;
+            *) komunikat "zrob_korzen: $1?"; exit 2 ;;
+        esac
+    done
     local r="$1"
     shift
     local znacznik="$r/.zelvon-pakiety"
@@ -335,9 +367,15 @@ zrob_korzen() {
         return
     fi
     usun_korzen "$r"
-    mkdir -p "$r"
-    tar --numeric-owner -C "$r" -xf "$czysty"
+    if [ -n "$z" ]; then
+        cp -a --reflink=auto "$z" "$r"
+        rm -f "$znacznik"
+    else
+        mkdir -p "$r"
+        tar --numeric-owner -C "$r" -xf "$czysty"
+    fi
     zamontuj "$r"
+    [ -z "$budowy" ] || bez_dokumentacji "$r"
     komunikat "installing into $(basename "$r"): $*"
     {
         w_korzeniu "$r" apt-get update -q &&
@@ -349,7 +387,7 @@ zrob_korzen() {
 
 korzenie() {
     zrob_czysty
-    zrob_korzen "$budowa" "${pakiety_budowy[@]}"
+    zrob_korzen --budowy "$budowa" "${pakiety_budowy[@]}"
 }
 
 # --- The build, its tests and the package -------------------------------------------------------
@@ -462,10 +500,11 @@ korzen_testing() {
     zrob_korzen "$wzor" "${pakiety_testing[@]}"
 }
 
-# The build root on testing, for the game built on testing's SFML 3.
+# The build root on testing, for the game built on testing's SFML 3: a copy of the player's
+# root, whose packages it needs too, with the build's added.
 korzen_testing_budowy() {
-    zrob_czysty
-    zrob_korzen "$budowa" "${pakiety_budowy_sfml3[@]}"
+    korzen_testing
+    zrob_korzen --budowy --z "$wzor" "$budowa" "${pakiety_budowy_sfml3[@]}"
 }
 
 # A fresh copy of the player's root with the tests' scripts mounted read-only at /zelvon/zrodla,
