@@ -61,11 +61,11 @@ komunikat() {
 # What the build root needs: the compiler and the game's libraries, what configuring the tests
 # asks for, a private X server with software OpenGL for the window tests, and what cpack,
 # lintian and the desktop data checks use.
-pakiety_budowy=(g++ make cmake pkg-config libsfml-dev libx11-dev zlib1g-dev googletest libgtest-dev
+pakiety_budowy=(g++ ninja-build cmake pkg-config libsfml-dev libx11-dev zlib1g-dev googletest libgtest-dev
                 libbenchmark-dev libxtst-dev libxdamage-dev xvfb xauth libgl1-mesa-dri
                 file dpkg-dev lintian desktop-file-utils appstream gettext)
 # The testing build root only builds and plays the game on SFML 3: nothing of the packaging.
-pakiety_budowy_sfml3=(g++ make cmake pkg-config libsfml-dev libx11-dev zlib1g-dev googletest
+pakiety_budowy_sfml3=(g++ ninja-build cmake pkg-config libsfml-dev libx11-dev zlib1g-dev googletest
                       libgtest-dev libbenchmark-dev libxtst-dev libxdamage-dev xvfb xauth
                       libgl1-mesa-dri gettext)
 # What a player's machine has beside the package: an X server.
@@ -409,8 +409,9 @@ zbuduj_i_testuj() {
     mkdir -p "$budowa/zelvon/zrodla"
     mount --bind "$root" "$budowa/zelvon/zrodla"
     mount -o remount,bind,ro "$budowa/zelvon/zrodla"
+    # Generated for Ninja, as the machine's own builds are (tools/zelvon-dev).
     w_korzeniu "$budowa" env LINIA="$linia" JOBS="$jobs" CELE="${cele[*]}" TRYB="$tryb" \
-        bash -euo pipefail -c '
+        CMAKE_GENERATOR=Ninja bash -euo pipefail -c '
         echo "== $(g++ --version | head -n1), SFML $(dpkg-query -W -f="\${Version}" libsfml-dev)"
         # Only the game, what it installs, and the unit and window tests: sanitizers, fuzzing,
         # benchmarks and the Windows game are the main build'"'"'s. cpack then installs without
