@@ -3,6 +3,8 @@
 
 #include <SFML/Graphics/Image.hpp>
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -29,15 +31,29 @@ sf::Image czesc_ciemnosci(WYCINEK_CIEMNOSCI& wycinek, bool caly) {
     unsigned gora = rozmiar.y;
     unsigned prawo = 0;
     unsigned dol = 0;
+    // Read from the pixels themselves: the sheet has two million of them, and a call for each
+    // took a sixth of the game's start under software OpenGL.
+    const std::uint8_t* piksele = arkusz.getPixelsPtr();
+    const auto czarny = [&](unsigned x, unsigned y) {
+        const std::uint8_t* p = piksele + 4 * (static_cast<std::size_t>(y) * rozmiar.x + x);
+        return p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 255;
+    };
     for (unsigned y = 0; y < rozmiar.y; ++y) {
-        for (unsigned x = 0; x < rozmiar.x; ++x) {
-            if (piksel(arkusz, x, y) != sf::Color::Black) {
-                lewo = std::min(lewo, x);
-                gora = std::min(gora, y);
-                prawo = std::max(prawo, x + 1);
-                dol = std::max(dol, y + 1);
-            }
+        unsigned x = 0;
+        while (x < rozmiar.x && czarny(x, y)) {
+            ++x;
         }
+        if (x == rozmiar.x) {
+            continue;
+        }
+        unsigned ostatni = rozmiar.x;
+        while (czarny(ostatni - 1, y)) {
+            --ostatni;
+        }
+        lewo = std::min(lewo, x);
+        gora = std::min(gora, y);
+        prawo = std::max(prawo, ostatni);
+        dol = std::max(dol, y + 1);
     }
     if (lewo >= prawo) {
         lewo = gora = 0;
