@@ -180,8 +180,11 @@ zaleznosc() {
     local flagi_c="$mapy ${FLAGI_C:-}"
     komunikat "building $nazwa for $cel (log: $dziennik)"
     rm -rf "$budowa"
+    # Makefiles, whatever generator the game's own builds take: the notices below read each
+    # object's dependency file, which Ninja deletes once it has read it.
     if ! {
-        cmake -S "$drzewo" -B "$budowa" "${opcje_celu[@]}" -DCMAKE_BUILD_TYPE=Release \
+        cmake -G "Unix Makefiles" -S "$drzewo" -B "$budowa" "${opcje_celu[@]}" \
+            -DCMAKE_BUILD_TYPE=Release \
             -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_CXX_FLAGS_RELEASE="-O2 -DNDEBUG" \
             -DCMAKE_C_FLAGS="$flagi_c" -DCMAKE_CXX_FLAGS="$mapy" \
             -DCMAKE_INSTALL_PREFIX="$prefiks" -DBUILD_SHARED_LIBS=OFF "$@" &&

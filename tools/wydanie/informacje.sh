@@ -29,16 +29,16 @@ pakiety_pliku() {
     case "$1" in
         zelvon-*-win64.zip | zelvon-*-win64-setup.exe)
             echo g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64 mingw-w64-x86-64-dev nsis zip \
-                g++ zlib1g-dev cmake ninja-build dpkg-dev
+                g++ zlib1g-dev cmake ninja-build make dpkg-dev
             ;;
         zelvon-*-linux-x86_64.tar.gz | zelvon_*~deb14_*.deb)
-            echo g++ binutils cmake ninja-build libx11-dev libxrandr-dev libudev-dev libgl-dev dpkg-dev \
-                file tar gzip
+            echo g++ binutils cmake ninja-build make libx11-dev libxrandr-dev libudev-dev libgl-dev \
+                dpkg-dev file tar gzip
             ;;
         zelvon_*~deb13_*.deb) ;;
         zelvon_*.deb)
-            echo g++ binutils cmake ninja-build pkg-config libsfml-dev libx11-dev zlib1g-dev dpkg-dev \
-                file gzip
+            echo g++ binutils cmake ninja-build pkg-config libsfml-dev libx11-dev zlib1g-dev \
+                dpkg-dev file gzip
             ;;
         zelvon-*.tar.gz) echo git gzip ;;
         *) return 1 ;;
