@@ -25,7 +25,9 @@ cmake -S "$root" -B "$build" -DZELVON_PRZENOSNA_PREFIKS="$prefiks" -DCMAKE_BUILD
     -DBUILD_TESTING=OFF >/dev/null
 cmake --build "$build" -j "$jobs"
 wersja="$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")"
-rm -rf "$build/pakiet"
+# Only what an earlier cpack left: the package's own files beside it are the build's, and Ninja,
+# unlike Makefiles, would not make them again for cpack.
+rm -rf "$build/pakiet/_CPack_Packages" "$build"/pakiet/zelvon_*.deb
 # The package's files carry the release's time, as the tarball's do, so that it too comes out the
 # same when built again.
 SOURCE_DATE_EPOCH="${SOURCE_DATE_EPOCH:-$(cat "$build/czas_wydania.txt")}"
